@@ -1,0 +1,1 @@
+// The automation console (commands land here).

@@ -1,0 +1,23 @@
+#include "engine/EngineTypes.h"
+
+#include <mutex>
+
+#include "engine/core/Registry.h"
+
+namespace engine {
+
+// Each module's table of classes, defined in that module's folder. Add new modules here.
+using ModuleRegistration = void (*)(Registry&);
+static const ModuleRegistration kModules[] = {
+    nullptr,
+};
+
+void registerEngineTypes() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (ModuleRegistration m : kModules)
+            if (m) m(Registry::instance());
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+// A scene: the tree of objects a build index or a scene file describes, the behaviours in
+// it and its services (physics world, navigation...). A scene may be built on a loader
+// thread; it runs once the runtime makes it current, which activates its components.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Service.h"
+
+namespace engine {
+
+class Behaviour;
+class Runtime;
+
+class Scene {
+public:
+    explicit Scene(std::string name = {}, int buildIndex = -1);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+    void setBuildIndex(int index) { buildIndex_ = index; }
+
+    // New object at the top level, or as the last child of `parent`.
+    Object& createObject(std::string name, Object* parent = nullptr);
+    // Adopts a tree built apart (a template copy), at the top level or under `parent`.
+    Object& adopt(std::unique_ptr<Object> tree, Object* parent = nullptr);
+    // Deferred to the end of the frame; the object and its children read as gone then.
+    void destroy(Object& object);
+
+    const std::vector<std::unique_ptr<Object>>& roots() const { return roots_; }
+    // Depth-first over every object, active or not, in hierarchy order.
+    void forEachObject(const std::function<void(Object&)>& f) const;
+    // First live object with that name / tag, hierarchy order.
+    Object* findByName(std::string_view name) const;
+    Object* findByTag(std::string_view tag) const;
+    std::vector<Object*> findAllByTag(std::string_view tag) const;
+    // "/A/B/C": by names from the top, first match at each level, inactive objects too.
+    Object* findPath(std::string_view path) const;
+
+    template <class T>
+    T* findComponent() const {  // first on a live object, hierarchy order
+        T* found = nullptr;
+        walkLive([&](Object& o) {
+            if (!found) found = o.getComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+
+    ServiceSet& services() { return services_; }
+    template <class T>
+    T* service() const { return services_.find<T>(); }
+
+    // Running: the runtime made it current; component hooks fire from now on.
+    bool running() const { return runtime_ != nullptr; }
+    Runtime* runtime() const { return runtime_; }
+
+    // Frame loop side.
+    const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+    void flushDestroyed();
+    size_t objectCount() const { return objectCount_; }
+
+private:
+    friend class Runtime;
+    friend class Object;
+    friend class Component;
+    void start(Runtime& runtime);
+    void stop();
+    void registerComponent(Component& c);
+    void unregisterComponent(Component& c);
+    void walkLive(const std::function<bool(Object&)>& f) const;
+    void removeFromParent(Object& object);
+
+    std::string name_;
+    int buildIndex_;
+    Runtime* runtime_ = nullptr;
+    ServiceSet services_;  // outlives the objects: the destructor clears objects first
+    std::vector<std::unique_ptr<Object>> roots_;
+    std::vector<Behaviour*> behaviours_;
+    bool behavioursDirty_ = false;
+    std::vector<HandleId> pendingDestroy_;
+    size_t objectCount_ = 0;
+};
+
+}  // namespace engine

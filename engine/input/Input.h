@@ -1,0 +1,43 @@
+// Player input as the game reads it, whatever fed it: keyboard, gamepad, touch controls or
+// the automation console. Axes hold their value until changed; action keys report "down"
+// while held and "pressed" during the frame after they went down.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace engine {
+
+enum class Axis { Throttle, Brake, Steer, Handbrake, WalkX, WalkY, Count };
+enum class Action { Enter, Exit, Fire, Reload, Reset, Pause, Count };
+
+std::optional<Axis> axisFromName(std::string_view name);      // "throttle", "walk-x", ...
+std::optional<Action> actionFromName(std::string_view name);  // "enter", "fire", ...
+
+class Input {
+public:
+    // -1..1; out-of-range values are clamped, NaN reads as 0.
+    void setAxis(Axis a, float value);
+    float axis(Axis a) const { return axes_[static_cast<size_t>(a)]; }
+
+    void setAction(Action a, bool down);
+    bool down(Action a) const { return down_[static_cast<size_t>(a)]; }
+    // True for the frame that follows the key going down.
+    bool pressed(Action a) const { return pressed_[static_cast<size_t>(a)]; }
+
+    // Frame loop: presses seen by this frame are cleared once it ends.
+    void beginFrame();
+    void endFrame();
+    void releaseAll();
+
+private:
+    static constexpr size_t kAxes = static_cast<size_t>(Axis::Count);
+    static constexpr size_t kActions = static_cast<size_t>(Action::Count);
+    std::array<float, kAxes> axes_{};
+    std::array<bool, kActions> down_{};
+    std::array<bool, kActions> pressed_{};
+    std::array<bool, kActions> pressedPending_{};
+};
+
+}  // namespace engine

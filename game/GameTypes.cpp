@@ -1,0 +1,25 @@
+#include "game/GameTypes.h"
+
+#include <mutex>
+
+#include "engine/core/Registry.h"
+#include "kits/KitTypes.h"
+
+namespace game {
+
+// Each area's table of behaviours, defined in that area's folder. Add new areas here.
+using AreaRegistration = void (*)(engine::Registry&);
+static const AreaRegistration kAreas[] = {
+    nullptr,
+};
+
+void registerGameTypes() {
+    kits::registerKitTypes();
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (AreaRegistration a : kAreas)
+            if (a) a(engine::Registry::instance());
+    });
+}
+
+}  // namespace game

@@ -1,0 +1,6 @@
+// Registers every behaviour of the game (and of the layers below) with the registry.
+#pragma once
+
+namespace game {
+void registerGameTypes();
+}

@@ -1,0 +1,25 @@
+#include "kits/KitTypes.h"
+
+#include <mutex>
+
+#include "engine/EngineTypes.h"
+#include "engine/core/Registry.h"
+
+namespace kits {
+
+// Each kit's table of classes, defined in that kit's folder. Add new kits here.
+using KitRegistration = void (*)(engine::Registry&);
+static const KitRegistration kKits[] = {
+    nullptr,
+};
+
+void registerKitTypes() {
+    engine::registerEngineTypes();
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (KitRegistration k : kKits)
+            if (k) k(engine::Registry::instance());
+    });
+}
+
+}  // namespace kits
