@@ -1,0 +1,149 @@
+// Objects: liveness, searches, weak references, transforms, messages and the registry.
+#include <gtest/gtest.h>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Registry.h"
+#include "tests/support/SceneFixture.h"
+
+using namespace engine;
+using testing_support::SceneFixture;
+
+namespace {
+
+class Greeter : public Behaviour {
+public:
+    void hello() { ++hellos; }
+    void add(int n) { total += n; }
+    int hellos = 0;
+    int total = 0;
+    float speed = 1.5f;
+    Ref<Object> target;
+};
+
+void registerGreeter() {
+    static bool once = [] {
+        Registry::instance().add<Greeter>("TestGreeter").field("speed", &Greeter::speed).field("target", &Greeter::target)
+            .op("hello", &Greeter::hello).op("add", &Greeter::add);
+        return true;
+    }();
+    (void)once;
+}
+
+}  // namespace
+
+TEST(Objects, FindSeesLiveObjectsOnlyInHierarchyOrder) {
+    SceneFixture f;
+    Object& a = f.create("a");
+    Object& hiddenParent = f.create("p");
+    Object& b = f.create("b", &hiddenParent);
+    Object& c = f.create("b");
+    a.setTag("Player");
+    b.setTag("Player");
+    c.setTag("Player");
+    hiddenParent.hide();
+    EXPECT_EQ(f.scene().findByName("b"), &c);  // the first "b" is under a hidden parent
+    EXPECT_EQ(f.scene().findAllByTag("Player"), (std::vector<Object*>{&a, &c}));
+    hiddenParent.show();
+    EXPECT_EQ(f.scene().findByName("b"), &b);
+    EXPECT_EQ(f.scene().findPath("/p/b"), &b);
+    hiddenParent.hide();
+    EXPECT_EQ(f.scene().findPath("/p/b"), &b) << "paths reach inactive objects";
+    EXPECT_EQ(f.scene().findPath("/p/missing"), nullptr);
+}
+
+TEST(Objects, RefsReadEmptyOnceTheTargetIsDestroyedAtTheEndOfTheFrame) {
+    SceneFixture f;
+    Object& parent = f.create("parent");
+    Object& child = f.create("child", &parent);
+    auto& g = child.addComponent<Greeter>();
+    Ref<Object> parentRef(&parent), childRef(&child);
+    Ref<Greeter> greeterRef(&g);
+    f.scene().destroy(parent);
+    EXPECT_TRUE(parentRef) << "destroy is deferred";
+    EXPECT_EQ(f.scene().findByName("child"), nullptr) << "a doomed object is not found";
+    f.frames(1);
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(greeterRef);
+    EXPECT_EQ(greeterRef.get(), nullptr);
+}
+
+TEST(Objects, WorldAndLocalConversionsFollowTheParent) {
+    SceneFixture f;
+    Object& parent = f.create("parent");
+    parent.transform().setLocalPosition({10, 0, 0});
+    parent.transform().setLocalEulerAngles({0, 90, 0});
+    parent.transform().setLocalScale({2, 2, 2});
+    Object& child = f.create("child", &parent);
+    child.transform().setLocalPosition({0, 0, 1});
+    Vec3 p = child.transform().position();
+    EXPECT_NEAR(p.x, 12, 1e-4);  // +Z turned 90° about +Y points to +X, scaled by 2
+    EXPECT_NEAR(p.z, 0, 1e-4);
+    child.transform().setPosition({10, 4, 0});
+    EXPECT_NEAR(child.transform().localPosition().y, 2, 1e-4);
+    // Reparenting keeps the world pose.
+    child.setParent(nullptr);
+    EXPECT_NEAR(child.transform().position().y, 4, 1e-4);
+    EXPECT_NEAR(child.transform().eulerAngles().y, 90, 1e-3);
+    EXPECT_NEAR(child.transform().localScale().x, 2, 1e-4);
+}
+
+struct EulerCase {
+    Vec3 in;
+    Vec3 out;
+};
+class EulerRoundTrip : public ::testing::TestWithParam<EulerCase> {};
+INSTANTIATE_TEST_SUITE_P(Math, EulerRoundTrip,
+                         ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 0}},          // identity
+                                           EulerCase{{10, 20, 30}, {10, 20, 30}},    // general
+                                           EulerCase{{0, -180, 0}, {0, 180, 0}},     // wraps into [0, 360)
+                                           EulerCase{{-30, 0, 0}, {330, 0, 0}},      // negative pitch
+                                           EulerCase{{0, 450, 0}, {0, 90, 0}}));     // past a full turn
+TEST_P(EulerRoundTrip, DegreesComeBackInRange) {
+    Vec3 e = Quat::fromEuler(GetParam().in).toEuler();
+    EXPECT_NEAR(e.x, GetParam().out.x, 1e-3);
+    EXPECT_NEAR(e.y, GetParam().out.y, 1e-3);
+    EXPECT_NEAR(e.z, GetParam().out.z, 1e-3);
+}
+
+TEST(Objects, MessagesCallTheNamedOperationOnEveryBehaviour) {
+    registerGreeter();
+    SceneFixture f;
+    Object& o = f.create("o");
+    auto& g1 = o.addComponent<Greeter>();
+    auto& g2 = o.addComponent<Greeter>();
+    o.sendMessage("hello");
+    o.sendMessage("nothing-by-that-name");
+    EXPECT_EQ(g1.hellos, 1);
+    EXPECT_EQ(g2.hellos, 1);
+}
+
+TEST(Registry, FieldsAndOperationsGoThroughTheTable) {
+    registerGreeter();
+    SceneFixture f;
+    Object& o = f.create("o");
+    Object& t = f.create("t");
+    auto& g = o.addComponent<Greeter>();
+    const ClassInfo* info = g.classInfo();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->name, "TestGreeter");
+    struct SceneRefs : RefResolver {
+        Scene* s;
+        Object* object(const std::string& p) const override { return s->findPath(p); }
+    } refs;
+    refs.s = &f.scene();
+    info->field("target")->assign(g, "/t", refs);
+    EXPECT_EQ(g.target.get(), &t);
+    EXPECT_EQ(info->readAll(g), (Json{{"speed", 1.5}, {"target", "/t"}}));
+
+    std::string error;
+    EXPECT_TRUE(callOperation(o, "TestGreeter", "add", 3, &error)) << error;
+    EXPECT_EQ(g.total, 3);
+    EXPECT_FALSE(callOperation(o, "TestGreeter", "add", "three", &error));
+    EXPECT_FALSE(callOperation(o, "TestGreeter", "missing", nullptr, &error));
+    EXPECT_NE(error.find("no operation"), std::string::npos);
+
+    FieldCheck check;
+    info->field("speed")->check("fast", check);
+    EXPECT_FALSE(check.ok());
+}

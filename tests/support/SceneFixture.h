@@ -1,0 +1,31 @@
+// A runtime with one running scene, stepped by the real frame loop at a fixed frame length.
+#pragma once
+
+#include <cmath>
+#include <memory>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+
+namespace testing_support {
+
+class SceneFixture {
+public:
+    explicit SceneFixture(float frameSeconds = 1.0f / 60.0f) : dt(frameSeconds) {
+        runtime.setScene(std::make_unique<engine::Scene>("fixture", 0));
+    }
+    engine::Scene& scene() { return *runtime.scene(); }
+    engine::Object& create(const char* name, engine::Object* parent = nullptr) {
+        return scene().createObject(name, parent);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) runtime.frame(dt);
+    }
+    // Runs ceil(seconds / dt) frames.
+    void run(double seconds) { frames(static_cast<int>(std::ceil(seconds / dt - 1e-9))); }
+
+    engine::Runtime runtime;
+    float dt;
+};
+
+}  // namespace testing_support
