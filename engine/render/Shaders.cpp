@@ -1,0 +1,129 @@
+#include "engine/render/Shaders.h"
+
+namespace engine::shaders {
+
+// Per-vertex attributes 0..2, the instance's world matrix in 3..6.
+#define DT_INSTANCED_INPUTS                      \
+    "layout(location = 0) in vec3 aPosition;\n" \
+    "layout(location = 1) in vec3 aNormal;\n"   \
+    "layout(location = 2) in vec2 aUv;\n"       \
+    "layout(location = 3) in vec4 aWorld0;\n"   \
+    "layout(location = 4) in vec4 aWorld1;\n"   \
+    "layout(location = 5) in vec4 aWorld2;\n"   \
+    "layout(location = 6) in vec4 aWorld3;\n"
+
+const char* const kLitVertex = DT_INSTANCED_INPUTS R"(
+uniform mat4 uViewProj;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    mat4 world = mat4(aWorld0, aWorld1, aWorld2, aWorld3);
+    vec4 p = world * vec4(aPosition, 1.0);
+    // Inverse transpose of a rotation-and-scale matrix: each axis over its squared length.
+    mat3 m = mat3(world);
+    vec3 s2 = max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-12));
+    vNormal = m * (aNormal / s2);
+    vWorldPos = p.xyz;
+    vUv = aUv;
+    gl_Position = uViewProj * p;
+}
+)";
+
+const char* const kLitFragment = R"(
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+layout(location = 0) out vec4 fragColor;
+
+// Colours arrive linear; the output is encoded back to sRGB at the end.
+uniform vec3 uColor;
+uniform vec3 uEmissive;
+uniform float uRoughness;
+uniform sampler2D uTexture;
+uniform vec2 uUvScale;
+
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+// Fog start and end in metres from the camera; no fog when end <= start.
+uniform vec2 uFogRange;
+
+// 0 none, 1 hard, 2 soft.
+uniform int uShadowMode;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uLightViewProj;
+uniform float uShadowTexel;
+uniform float uNormalOffset;
+uniform int uSoftRadius;
+uniform float uShadowStrength;
+// Shadows fade out between these distances from the camera.
+uniform vec2 uShadowFade;
+
+float litFraction(vec3 n) {
+    if (uShadowMode == 0) return 1.0;
+    vec4 lp = uLightViewProj * vec4(vWorldPos + n * uNormalOffset, 1.0);
+    vec3 c = lp.xyz / lp.w * 0.5 + 0.5;
+    if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+    float lit;
+    if (uShadowMode == 1) {
+        lit = texture(uShadowMap, c);
+    } else {
+        float sum = 0.0;
+        float count = 0.0;
+        for (int y = -uSoftRadius; y <= uSoftRadius; ++y) {
+            for (int x = -uSoftRadius; x <= uSoftRadius; ++x) {
+                vec2 o = vec2(float(x), float(y)) * (uShadowTexel * 1.25);
+                sum += texture(uShadowMap, vec3(c.xy + o, c.z));
+                count += 1.0;
+            }
+        }
+        lit = sum / count;
+    }
+    float d = distance(vWorldPos, uCameraPos);
+    lit = mix(lit, 1.0, smoothstep(uShadowFade.x, uShadowFade.y, d));
+    return mix(1.0, lit, uShadowStrength);
+}
+
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 tex = texture(uTexture, vUv * uUvScale).rgb;
+    vec3 base = uColor * pow(tex, vec3(2.2));
+    float ndl = max(dot(n, uToLight), 0.0);
+    vec3 v = normalize(uCameraPos - vWorldPos);
+    vec3 h = normalize(uToLight + v);
+    float smoothness = 1.0 - uRoughness;
+    float shininess = exp2(10.0 * smoothness + 1.0);
+    float spec = ndl > 0.0 ? pow(max(dot(n, h), 0.0), shininess) * smoothness * smoothness * 0.8 : 0.0;
+    float lit = litFraction(n);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 color = base * (ambient + uLightColor * (ndl * lit)) + uLightColor * (spec * lit) + uEmissive;
+    if (uFogRange.y > uFogRange.x) {
+        float f = clamp((distance(vWorldPos, uCameraPos) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+        color = mix(color, uFogColor, f * f);
+    }
+    fragColor = vec4(pow(clamp(color, 0.0, 1.0), vec3(1.0 / 2.2)), 1.0);
+}
+)";
+
+const char* const kDepthVertex = DT_INSTANCED_INPUTS R"(
+uniform mat4 uViewProj;
+void main() {
+    mat4 world = mat4(aWorld0, aWorld1, aWorld2, aWorld3);
+    gl_Position = uViewProj * (world * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const kDepthFragment = R"(
+precision mediump float;
+void main() {}
+)";
+
+#undef DT_INSTANCED_INPUTS
+
+}  // namespace engine::shaders

@@ -1,0 +1,12 @@
+// GLSL sources of the forward renderer, without a #version line (ShaderProgram adds it) and
+// kept to what GLSL 3.30 core and GLSL ES 3.00 both accept.
+#pragma once
+
+namespace engine::shaders {
+
+extern const char* const kLitVertex;
+extern const char* const kLitFragment;
+extern const char* const kDepthVertex;
+extern const char* const kDepthFragment;
+
+}  // namespace engine::shaders

@@ -1,0 +1,132 @@
+// Primitives and model files: geometry the renderer can trust (unit normals that point out of
+// front faces wound as the renderer expects), and clear messages for bad model files.
+#include "engine/render/ObjModel.h"
+#include "engine/render/Primitives.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace engine {
+namespace {
+
+using gfx::Vec3;
+
+// Every triangle's winding agrees with its vertices' normals, and the shape is closed around
+// its centre: normals point away from it.
+void expectOutwardAndConsistent(const MeshData& m, bool convex) {
+    ASSERT_FALSE(m.indices.empty());
+    ASSERT_EQ(m.indices.size() % 3, 0u);
+    Vec3 centre = m.bounds().center();
+    for (std::size_t i = 0; i < m.indices.size(); i += 3) {
+        const Vertex& a = m.vertices.at(m.indices[i]);
+        const Vertex& b = m.vertices.at(m.indices[i + 1]);
+        const Vertex& c = m.vertices.at(m.indices[i + 2]);
+        Vec3 face = gfx::cross(b.position - a.position, c.position - a.position);
+        if (gfx::length(face) < 1e-9f) continue;  // pole triangles of round shapes
+        Vec3 n = a.normal + b.normal + c.normal;
+        ASSERT_GT(gfx::dot(face, n), 0) << "triangle " << i / 3 << " is wound against its normals";
+        if (convex) {
+            Vec3 middle = (a.position + b.position + c.position) * (1.0f / 3);
+            ASSERT_GT(gfx::dot(n, middle - centre), 0) << "triangle " << i / 3 << " faces inward";
+        }
+    }
+    for (const Vertex& v : m.vertices) ASSERT_NEAR(gfx::length(v.normal), 1.0f, 1e-4f);
+}
+
+struct PrimitiveCase {
+    const char* name;
+    std::function<MeshData()> build;
+    Vec3 size;  // expected bounds, metres
+    bool convex;
+};
+
+class Primitive : public ::testing::TestWithParam<PrimitiveCase> {};
+
+TEST_P(Primitive, HasOutwardNormalsAndExpectedSize) {
+    const PrimitiveCase& p = GetParam();
+    MeshData m = p.build();
+    expectOutwardAndConsistent(m, p.convex);
+    Vec3 size = m.bounds().max - m.bounds().min;
+    EXPECT_NEAR(size.x, p.size.x, 1e-3f);
+    EXPECT_NEAR(size.y, p.size.y, 1e-3f);
+    EXPECT_NEAR(size.z, p.size.z, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, Primitive, ::testing::Values(
+    PrimitiveCase{"box", [] { return primitives::box({2, 1, 3}); }, {2, 1, 3}, true},
+    PrimitiveCase{"cylinder", [] { return primitives::cylinder(0.5f, 2, 16); }, {1, 2, 1}, true},
+    PrimitiveCase{"capsule", [] { return primitives::capsule(0.5f, 3, 16, 8); }, {1, 3, 1}, true},
+    // A capsule shorter than its diameter is a sphere.
+    PrimitiveCase{"shortCapsule", [] { return primitives::capsule(0.5f, 0.2f, 16, 8); }, {1, 1, 1}, true},
+    PrimitiveCase{"sphere", [] { return primitives::sphere(1, 20, 10); }, {2, 2, 2}, true},
+    PrimitiveCase{"plane", [] { return primitives::plane(4, 6, 3); }, {4, 0, 6}, false},
+    // The wheel's axle is X; its hub is recessed, so it is not convex.
+    PrimitiveCase{"wheel", [] { return primitives::wheel(0.4f, 0.3f, 16); }, {0.3f, 0.8f, 0.8f}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MeshData, AppendMovesPointsAndKeepsWindingUnderMirroring) {
+    MeshData m;
+    gfx::Mat4 mirror;
+    mirror.m[0] = -2;  // mirrored and stretched along X
+    mirror.m[12] = 5;
+    m.append(primitives::box(), mirror);
+    expectOutwardAndConsistent(m, true);
+    EXPECT_NEAR(m.bounds().min.x, 4, 1e-5f);
+    EXPECT_NEAR(m.bounds().max.x, 6, 1e-5f);
+}
+
+TEST(ObjModel, ReadsFacesOfEveryCornerForm) {
+    const char* text =
+        "# a unit square at y = 0 facing up, and a triangle above it\n"
+        "o square\n"
+        "v 0 0 0\nv 0 0 1\nv 1 0 1\nv 1 0 0\n"
+        "vt 0 0\nvt 1 1\n"
+        "vn 0 1 0\n"
+        "f 1/1/1 2/2/1 3/2/1 4/1/1\n"  // quad, split in two
+        "v 0 1 0\nv 0 1 1\nv 1 1 0\n"
+        "f -3 -2 -1\n";                // negative indices, no normals: flat
+    ModelResult r = parseObjModel(text, "square.obj");
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.mesh.triangleCount(), 3u);
+    expectOutwardAndConsistent(r.mesh, false);
+    EXPECT_NEAR(r.mesh.vertices[1].u, 1.0f, 1e-6f);
+}
+
+TEST(ObjModel, FollowsNormalsWhenWindingIsReversed) {
+    // Counter-clockwise in our axes, but the normals say the front is +Y.
+    ModelResult r = parseObjModel("v 0 0 0\nv 1 0 0\nv 0 0 1\nvn 0 1 0\nf 1//1 2//1 3//1\n", "ccw.obj");
+    ASSERT_TRUE(r.ok()) << r.error;
+    expectOutwardAndConsistent(r.mesh, false);
+}
+
+struct BadObjCase {
+    const char* text;
+    const char* message;  // expected start of the error
+};
+
+class BadObj : public ::testing::TestWithParam<BadObjCase> {};
+
+TEST_P(BadObj, NamesTheLine) {
+    ModelResult r = parseObjModel(GetParam().text, "bad.obj");
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.error.rfind(GetParam().message, 0), 0u) << r.error;
+    EXPECT_TRUE(r.mesh.vertices.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, BadObj, ::testing::Values(
+    BadObjCase{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\n", "bad.obj:4: bad position index"},  // past the end
+    BadObjCase{"v 0 0 0\nv 1 x 0\n", "bad.obj:2: 'v' needs 3 numbers"},
+    BadObjCase{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2\n", "bad.obj:4: a face needs at least 3"},
+    BadObjCase{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/1 2/1 3/1\n", "bad.obj:4: bad texture coordinate"},
+    BadObjCase{"v 0 0 0\nl 1 2\n", "bad.obj:2: unknown statement 'l'"},
+    BadObjCase{"# nothing\nv 0 0 0\n", "bad.obj:2: the model has no faces"}));
+
+TEST(ObjModel, MissingFileIsAnError) {
+    ModelResult r = loadObjModel("/nonexistent/car.obj");
+    EXPECT_EQ(r.error, "/nonexistent/car.obj: cannot open the model file");
+}
+
+}  // namespace
+}  // namespace engine
