@@ -1,0 +1,16 @@
+// A source of samples computed while playing (an engine voice, say) rather than read from a clip.
+#pragma once
+
+namespace engine {
+
+class VoiceStream {
+public:
+    virtual ~VoiceStream() = default;
+
+    // Fills `out` with `frames` mono samples at kAudioSampleRate. Called on the audio thread
+    // from inside Mixer::mix with the mixer's lock held: it must not block, allocate or free.
+    // Parameters that the main thread changes while it plays must be atomics.
+    virtual void generate(float* out, int frames) = 0;
+};
+
+}  // namespace engine
