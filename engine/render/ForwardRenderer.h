@@ -42,6 +42,8 @@ public:
     // `applyExpensiveChanges` false the settings that reallocate GPU memory (multisampling,
     // resolution scale, shadow map size) keep their current values.
     void setQuality(int level, bool applyExpensiveChanges = true);
+    // Custom settings in place of a level's (levels stay the usual way to choose).
+    void setQuality(const QualitySettings& settings) { quality_ = settings; }
     // The settings in effect.
     const QualitySettings& quality() const { return quality_; }
 
