@@ -58,6 +58,10 @@ struct ClassInfo {
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
     std::vector<StaticInfo> statics;
+    // Optional check of a component's data as a whole (e.g. a negative radius), run by the
+    // scene loader once every field has its right type. `c.pointer` is the component's;
+    // append "/field" to point at one field.
+    std::function<void(const Json& component, FieldCheck& c)> validate;
 
     const FieldInfo* field(std::string_view n) const;
     const OpInfo* op(std::string_view n) const;
@@ -121,6 +125,11 @@ public:
         };
         f.read = [getter](const Component& comp) { return Traits::read((static_cast<const T&>(comp).*getter)()); };
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    ClassBuilder& validate(std::function<void(const Json& component, FieldCheck& c)> fn) {
+        info_.validate = std::move(fn);
         return *this;
     }
 
