@@ -1,0 +1,162 @@
+// Persistent preferences: a flat map from text keys to integer or float values, kept in one
+// SQLite table and answered from an in-memory cache.
+//
+// Reads never touch the database. A write that leaves a key's type and value as they were does
+// nothing at all; a write that changes something marks the key dirty, and commit() writes every
+// dirty key in one transaction. The database runs in WAL mode with synchronous=NORMAL, so a
+// crash loses at most the changes since the last commit and never damages the file.
+//
+// How the runtime drives it (all calls on the main thread):
+//   - open once at start-up: `PrefsStore::open(path)`. Print `warning` on stderr when it is
+//     set. On `error`, print it and carry on with `PrefsStore::open(":memory:")`, which keeps
+//     nothing but never fails, so a store that cannot be read is never written over.
+//   - `PrefsStore::installTerminationCommit()` once, before the frame loop (before SDL_Init,
+//     whose own handlers then stay out of the way; installed later, it replaces them).
+//   - `commit()` at the end of every frame, when the application is paused or sent to the
+//     background, and at quit. Print `CommitResult::message` when it is not empty: a failure is
+//     reported once, and once more when saving works again.
+//   - check `PrefsStore::terminationRequested()` once per frame; when true, leave the loop,
+//     commit, and exit normally. The destructor commits once more as a last resort.
+//
+// Type conversion: an int entry read with getFloat() gives the int converted to float. A float
+// entry read with getInt() is rounded to the nearest int (halves away from zero) and clamped
+// to the int range. Writing the other type to a key replaces its type.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class PrefsStore {
+public:
+    // What a key holds.
+    enum class ValueType : std::uint8_t { Absent, Int, Float };
+
+    // Outcome of open(). Exactly one of `store` and `error` is set.
+    struct OpenResult;
+
+    // Outcome of one commit().
+    struct CommitResult {
+        // True when every written value is now in the database (or nothing was dirty).
+        bool saved = true;
+        // For the user, on stderr: set on the first failure after a success (the values stay
+        // dirty and the next commit retries) and on the first success after failures.
+        std::string message;
+    };
+
+    // Work done against the database since open, for tests and diagnostics.
+    struct Counters {
+        // sqlite3_step calls made, including those of open().
+        std::uint64_t statements = 0;
+        // Rows inserted or updated by commits.
+        std::uint64_t rowsWritten = 0;
+        // Transactions committed successfully.
+        std::uint64_t commits = 0;
+    };
+
+    // Opens or creates the store at `path` and loads every entry into the cache. ":memory:"
+    // keeps nothing past this object. A file that is not a readable store of ours (not a
+    // database, damaged, or another table layout) is renamed to `<path>.corrupt-<UTC time>`
+    // (with its -wal and -shm files) and a fresh store is started; `warning` then says so.
+    // A file that cannot be opened at all, is locked, or was written by a newer version is
+    // left untouched and reported in `error`.
+    [[nodiscard]] static OpenResult open(const std::string& path);
+
+    // `$XDG_DATA_HOME/drivetown/prefs.sqlite3`, else `~/.local/share/drivetown/prefs.sqlite3`.
+    // Creates the folder; if that fails the path is still returned and open() reports it.
+    static std::string defaultPath();
+
+    // Installs SIGTERM and SIGINT handlers that only set a flag (async-signal-safe). A second
+    // such signal while the flag is set ends the process at once with the default action.
+    static void installTerminationCommit();
+    // True once SIGTERM or SIGINT arrived after installTerminationCommit().
+    static bool terminationRequested();
+
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    // The stored value, or 0 / `def` when the key is absent.
+    int getInt(std::string_view key) const;
+    int getInt(std::string_view key, int def) const;
+    float getFloat(std::string_view key, float def) const;
+    bool hasKey(std::string_view key) const;
+    // For tools that show a value as it is stored (the automation console).
+    ValueType typeOf(std::string_view key) const;
+
+    // A later read in the same run returns the value; commit() makes it last. A NaN cannot be
+    // stored (the database would turn it into NULL), so setFloat ignores it.
+    void setInt(std::string_view key, int value);
+    void setFloat(std::string_view key, float value);
+
+    // Writes every dirty key in one transaction. On failure the values stay dirty.
+    CommitResult commit();
+
+    // Keys changed since the last successful commit.
+    std::size_t dirtyCount() const { return dirty_.size(); }
+    const Counters& counters() const { return counters_; }
+    const std::string& path() const { return path_; }
+
+private:
+    struct Entry {
+        ValueType type = ValueType::Int;
+        bool dirty = false;
+        int i = 0;
+        float f = 0.0f;
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using Map = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
+
+    explicit PrefsStore(std::string path);
+
+    const Entry* find(std::string_view key) const;
+    void markDirty(Map::value_type& kv);
+
+    // Open steps; each returns an empty string on success, else what went wrong, and sets
+    // corrupt_ when the file itself is at fault.
+    std::string connect();
+    std::string load();
+    std::string run(const char* sql, std::string* out = nullptr);
+    // sqlite3_step, counted.
+    int step(sqlite3_stmt* s);
+    std::string lastError() const;
+    void close();
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* commitStmt_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    Map entries_;
+    // Node pointers stay valid while the map rehashes, so dirty keys are kept by address.
+    std::vector<Map::value_type*> dirty_;
+    Counters counters_;
+    // True from a failed commit until the next successful one (failures are reported once).
+    bool failing_ = false;
+    // Why open() refused the file: it is damaged (move it aside) rather than unreachable.
+    bool corrupt_ = false;
+};
+
+struct PrefsStore::OpenResult {
+    std::unique_ptr<PrefsStore> store;
+    // Set when the store could not be opened; nothing was changed on disk.
+    std::string error;
+    // Set when the store opened after moving a damaged file aside.
+    std::string warning;
+};
+
+}  // namespace engine
