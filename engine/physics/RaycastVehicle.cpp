@@ -1,0 +1,42 @@
+#include "engine/physics/RaycastVehicle.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/VehicleRaycaster.h"
+
+namespace engine {
+
+RaycastVehicle::RaycastVehicle(PhysicsWorld& world, PhysicsBody& chassis) : world_(&world), chassis_(&chassis) {
+    raycaster_ = std::make_unique<VehicleRaycaster>(world.bullet(), &chassis.bullet());
+    btRaycastVehicle::btVehicleTuning tuning;
+    vehicle_ = std::make_unique<btRaycastVehicle>(tuning, &chassis.bullet(), raycaster_.get());
+    // Right, up, forward: X, Y, Z.
+    vehicle_->setCoordinateSystem(0, 1, 2);
+    chassis.bullet().setActivationState(DISABLE_DEACTIVATION);
+    world.bullet().addAction(vehicle_.get());
+}
+
+RaycastVehicle::~RaycastVehicle() { detach(); }
+
+void RaycastVehicle::detach() {
+    if (world_) {
+        if (chassis_) world_->bullet().removeAction(vehicle_.get());
+        world_->vehicles_.erase(this);
+    }
+    world_ = nullptr;
+    chassis_ = nullptr;
+}
+
+float RaycastVehicle::forwardSpeedKmh() const {
+    if (!chassis_) return 0.0f;
+    return 3.6f * chassis_->bullet().getLinearVelocity().dot(vehicle_->getForwardVector());
+}
+
+void RaycastVehicle::updateWheelTransforms() {
+    if (!chassis_) return;
+    for (int i = 0; i < vehicle_->getNumWheels(); ++i) vehicle_->updateWheelTransform(i, true);
+}
+
+}  // namespace engine
