@@ -1,1 +1,55 @@
-int main() { return 0; }
+// drivetown: the windowed game, its headless automation console, and `check` for content.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "app/Options.h"
+#include "app/Run.h"
+
+int main(int argc, char** argv) {
+    app::Options o;
+    CLI::App cli{"drivetown: a 3D driving game. Pick a car in the garage, fit engines, and drive\n"
+                 "free roam, a zombie hunt, races and a speed test."};
+    cli.set_version_flag("--version", std::string("drivetown ") + app::kVersion);
+
+    cli.add_flag("--headless", o.headless, "Run without a window, driven by --script");
+    cli.add_option("--script", o.script, "Automation console script (FILE, or - for standard input)");
+    cli.add_option("--prefs", o.prefs, "Preferences store (PATH, or :memory: to keep nothing)");
+    cli.add_option("--dt", o.dt, "Headless frame length in seconds")->check(CLI::Range(1e-4, 1.0));
+    auto* scene = cli.add_option("--scene", o.scene, "Start in the scene of this build index")->check(CLI::Range(0, 1000));
+    cli.add_option("--scene-file", o.sceneFile, "Start in a scene file outside the build list")->excludes(scene);
+    cli.add_option("--seed", o.seed, "Seed for everything random");
+    cli.add_option("--width", o.width, "Window width")->check(CLI::Range(160, 16384));
+    cli.add_option("--height", o.height, "Window height")->check(CLI::Range(120, 16384));
+    cli.add_flag("--fullscreen", o.fullscreen, "Full-screen window");
+    cli.add_option("--quality", o.quality, "Graphics quality level 0 to 5")->check(CLI::Range(0, 5));
+    cli.add_flag("!--no-vsync", o.vsync, "Do not wait for the display's refresh");
+    cli.add_option("--screenshot", o.screenshot, "Render --frames frames, save a PNG to FILE and exit");
+    cli.add_option("--frames", o.frames, "Frames to render before --screenshot")->check(CLI::Range(1, 1000000));
+
+    auto* check = cli.add_subcommand("check", "Validate all content, or the given scene and template files");
+    check->add_option("files", o.checkFiles, "Files to check (default: everything in the build list)");
+    auto* cartest = cli.add_subcommand("cartest", "Table of every car with every engine: 0-100 km/h and top speed");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e) == 0 ? 0 : 2;
+    }
+    if (*check) return app::runCheck(o);
+    if (*cartest) return app::runCarTest(o);
+    if (o.headless) {
+        if (o.script.empty()) {
+            std::fprintf(stderr, "drivetown: --headless needs --script FILE (or - for standard input)\n");
+            return 2;
+        }
+        return app::runHeadless(o);
+    }
+    if (!o.script.empty()) {
+        std::fprintf(stderr, "drivetown: --script runs only with --headless\n");
+        return 2;
+    }
+    return app::runWindowed(o);
+}

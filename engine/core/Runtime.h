@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "engine/core/Events.h"
@@ -62,6 +63,12 @@ public:
     // Runs `f` at the end of this frame (or the next, when called during the end of frame).
     void atEndOfFrame(std::function<void()> f) { endOfFrame_.push_back(std::move(f)); }
 
+    // The one source of randomness for behaviours and kits, so seeded runs repeat exactly.
+    std::mt19937& random() { return random_; }
+    void setSeed(uint32_t seed) { random_.seed(seed); }
+    // A uniform value in [lo, hi).
+    float randomRange(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random_); }
+
     Input& input() { return input_; }
     Events& events() { return events_; }
     SequenceScheduler& sequences() { return sequences_; }
@@ -83,6 +90,7 @@ private:
     bool inFixedStep_ = false;
     Input input_;
     Events events_;
+    std::mt19937 random_{12345};
     FrontEnd* frontEnd_ = nullptr;
     std::function<std::unique_ptr<Scene>()> pendingScene_;
     std::vector<std::function<void()>> endOfFrame_;

@@ -1,0 +1,50 @@
+// The automation console: runs script lines against a headless runtime and prints one JSON
+// value per line for the commands that answer. The command set and output shapes are a
+// fixed contract (CONSOLE.md in the project's shared documents).
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class Object;
+class PrefsStore;
+class Runtime;
+}  // namespace engine
+
+namespace app {
+
+// What the console reaches beyond the runtime itself.
+struct ConsoleHost {
+    // Replace the current scene now; an error message when it cannot be loaded.
+    std::function<std::optional<std::string>(int index)> loadIndex;
+    std::function<std::optional<std::string>(const std::string& path)> loadFile;
+    engine::PrefsStore* prefs = nullptr;
+};
+
+class Console {
+public:
+    Console(engine::Runtime& runtime, ConsoleHost host, std::ostream& out, float frameSeconds);
+
+    // Runs one script line. Returns an error message for a bad line (the run stops there).
+    std::optional<std::string> execute(std::string_view line);
+
+    // The frame length `frames` and `run` use.
+    float frameSeconds() const { return dt_; }
+
+private:
+    void print(const nlohmann::json& value);
+    engine::Object* resolve(const std::string& path) const;
+
+    engine::Runtime& runtime_;
+    ConsoleHost host_;
+    std::ostream& out_;
+    float dt_;
+};
+
+}  // namespace app

@@ -1,0 +1,37 @@
+// Everything a run of the game needs around the runtime: registered classes, the preferences
+// store, audio, adverts and the scene loader, then the first scene. Shared by the window, the
+// headless console and the tools.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/Console.h"
+#include "app/Options.h"
+#include "engine/core/Runtime.h"
+
+namespace app {
+
+class GameSession {
+public:
+    GameSession();
+    ~GameSession();
+
+    // An error message when the game cannot start (bad store path, bad first scene).
+    std::optional<std::string> open(const Options& o, bool windowed);
+    // Commits the store; the runtime is told the game quits.
+    void close();
+
+    engine::Runtime& runtime() { return *runtime_; }
+    ConsoleHost consoleHost();
+
+    std::optional<std::string> loadIndex(int index);
+    std::optional<std::string> loadFile(const std::string& path);
+
+private:
+    std::unique_ptr<engine::Runtime> runtime_;
+    bool closed_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,18 @@
+// Run modes whose pieces are still landing; each says so and fails.
+#include <cstdio>
+
+#include "app/Run.h"
+
+namespace app {
+
+static int notYet(const char* what) {
+    std::fprintf(stderr, "drivetown: %s is not built yet\n", what);
+    return 1;
+}
+
+int runHeadless(const Options&) { return notYet("the headless console"); }
+int runWindowed(const Options&) { return notYet("the window"); }
+int runCheck(const Options&) { return notYet("check"); }
+int runCarTest(const Options&) { return notYet("cartest"); }
+
+}  // namespace app

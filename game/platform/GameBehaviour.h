@@ -1,0 +1,18 @@
+// Base of the game's behaviours: an engine behaviour with the facades the game reaches the
+// platform through (preferences store, scene loader, vehicle kit, shooter kit, adverts).
+// Each facade is fetched afresh from the running scene's runtime, so it is never stale.
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "game/platform/PrefsStore.h"
+
+namespace game {
+
+using engine::TimedSequence;
+
+class GameBehaviour : public engine::Behaviour {
+protected:
+    PrefsStore prefs() const { return PrefsStore(runtime()); }
+};
+
+}  // namespace game
