@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "engine/core/Registry.h"
+#include "engine/render/RenderTypes.h"
 
 namespace engine {
 
@@ -10,6 +11,7 @@ namespace engine {
 using ModuleRegistration = void (*)(Registry&);
 static const ModuleRegistration kModules[] = {
     nullptr,
+    registerRenderTypes,
 };
 
 void registerEngineTypes() {

@@ -181,6 +181,12 @@ void ForwardRenderer::render(const DrawList& list, std::span<const CameraView> c
 
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     glEnable(GL_SCISSOR_TEST);
+    if (order.empty()) {
+        // Nothing looks at the scene: show black rather than a stale target.
+        glScissor(0, 0, sceneWidth, sceneHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     for (const CameraView* camera : order) cameraPass(list, *camera, light, sceneWidth, sceneHeight);
     glDisable(GL_SCISSOR_TEST);
 

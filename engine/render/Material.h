@@ -19,6 +19,8 @@ struct Material {
     gfx::Color emissive{0, 0, 0, 1};
     // Optional; not owned, must outlive every frame that draws with this material.
     const Texture* texture = nullptr;
+    // Image file for `texture`, for materials defined in content; the scene renderer loads it.
+    std::string textureFile;
     // Texture repeats across the mesh's 0..1 coordinates.
     float uvScaleU = 1, uvScaleV = 1;
 };

@@ -1,42 +1,19 @@
-// The small amount of vector and matrix maths the renderer needs, in namespace engine::gfx.
-// Same layout and member names as the runtime's maths types (column-major Mat4 with
-// m[column * 4 + row], Vec3 x/y/z, Color r/g/b/a in 0..1), so world matrices pass between
-// them by copy. World space: +X right, +Y up, +Z forward (left-handed).
+// The matrix maths the renderer needs beyond the runtime's own (engine/core/Math.h), in
+// namespace engine::gfx, which also names the runtime's Vec3, Color and Mat4 (column-major,
+// m[column * 4 + row]). World space: +X right, +Y up, +Z forward (left-handed).
 #pragma once
 
-#include <cmath>
+#include "engine/core/Math.h"
 
 namespace engine::gfx {
 
-struct Vec3 {
-    float x = 0, y = 0, z = 0;
-    constexpr Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }
-    constexpr Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
-    constexpr Vec3 operator-() const { return {-x, -y, -z}; }
-    constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
-    constexpr bool operator==(const Vec3&) const = default;
-};
-
-struct Color {
-    float r = 1, g = 1, b = 1, a = 1;
-    constexpr bool operator==(const Color&) const = default;
-};
-
-// Column-major 4x4: m[column * 4 + row]; columns 0..2 are the X, Y, Z axes, column 3 the
-// translation.
-struct Mat4 {
-    float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-};
-
-inline constexpr float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline constexpr Vec3 cross(Vec3 a, Vec3 b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-inline float length(Vec3 v) { return std::sqrt(dot(v, v)); }
-inline Vec3 normalize(Vec3 v) {
-    float l = length(v);
-    return l > 1e-12f ? v * (1.0f / l) : Vec3{};
-}
+using engine::Color;
+using engine::Mat4;
+using engine::Vec3;
+using engine::cross;
+using engine::dot;
+using engine::length;
+using engine::normalize;
 
 Mat4 multiply(const Mat4& a, const Mat4& b);
 Mat4 inverse(const Mat4& a);

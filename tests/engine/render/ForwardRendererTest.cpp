@@ -2,10 +2,9 @@
 // blank, quality levels and shadow modes that change what is seen, a minimap viewport,
 // instancing and culling counted in the stats, and a PNG screenshot.
 //
-// Without a display the tests use SDL's offscreen driver (EGL). Set DRIVETOWN_RENDER_SHOTS to
-// a folder to keep the test images.
-#include "engine/render/ForwardRenderer.h"
-#include "engine/render/GlContext.h"
+// Set DRIVETOWN_RENDER_SHOTS to a folder to keep the test images.
+#include "GlTestEnv.h"
+
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Primitives.h"
@@ -19,19 +18,13 @@
 #include <filesystem>
 #include <set>
 
-// Mesa's drivers keep a few allocations until the process ends.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libEGL_mesa\nleak:libGLX_mesa\nleak:swrast_dri\nleak:libgallium\nleak:libLLVM\nleak:libX11\n"
-           "leak:libdbus\nleak:SDL_\n";
-}
-
 namespace engine {
 namespace {
 
 using gfx::Vec3;
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 180;
+constexpr int kWidth = testing::kShotWidth;
+constexpr int kHeight = testing::kShotHeight;
 
 using Image = std::vector<std::uint8_t>;
 
@@ -57,26 +50,11 @@ double brightness(const Image& img, int x0, int y0, int w, int h) {
 
 class ForwardRendererTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        GlContextOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.hidden = true;
-        options.vsync = false;
-        context_ = GlContext::create(options, setupError_).release();
-        if (!context_) return;
-        renderer_ = ForwardRenderer::create(context_->isEs(), setupError_).release();
-    }
-    static void TearDownTestSuite() {
-        delete renderer_;
-        delete context_;
-        renderer_ = nullptr;
-        context_ = nullptr;
-    }
-
     void SetUp() override {
-        if (!context_ || !renderer_) GTEST_SKIP() << "no GL context: " << setupError_;
+        testing::GlTestEnv& env = testing::glTestEnv();
+        if (!env.ready()) GTEST_SKIP() << "no GL context: " << env.error;
+        context_ = env.context.get();
+        renderer_ = env.renderer.get();
         box_ = std::make_unique<Mesh>(primitives::box());
         sphere_ = std::make_unique<Mesh>(primitives::sphere());
         ground_ = std::make_unique<Mesh>(primitives::plane(400, 400));
@@ -105,10 +83,7 @@ protected:
     Image draw(const DrawList& list, std::span<const CameraView> cameras, const char* shotName) {
         renderer_->render(list, cameras, &light_, kWidth, kHeight);
         Image image = readBackBuffer(kWidth, kHeight);
-        if (const char* dir = std::getenv("DRIVETOWN_RENDER_SHOTS")) {
-            std::string error;
-            writePng((std::filesystem::path(dir) / (std::string(shotName) + ".png")).string(), kWidth, kHeight, image, error);
-        }
+        testing::keepShot(shotName, image);
         context_->swap();
         return image;
     }
@@ -118,18 +93,13 @@ protected:
         return draw(list, std::span(&camera_, 1), shotName);
     }
 
-    static GlContext* context_;
-    static ForwardRenderer* renderer_;
-    static std::string setupError_;
+    GlContext* context_ = nullptr;
+    ForwardRenderer* renderer_ = nullptr;
     std::unique_ptr<Mesh> box_, sphere_, ground_;
     Material groundMat_, red_, white_, lamp_;
     CameraView camera_;
     DirectionalLight light_;
 };
-
-GlContext* ForwardRendererTest::context_ = nullptr;
-ForwardRenderer* ForwardRendererTest::renderer_ = nullptr;
-std::string ForwardRendererTest::setupError_;
 
 TEST_F(ForwardRendererTest, SceneIsNotBlank) {
     Image img = drawScene("scene");

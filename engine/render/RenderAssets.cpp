@@ -1,0 +1,154 @@
+#include "engine/render/RenderAssets.h"
+
+#include "engine/render/ObjModel.h"
+#include "engine/render/Primitives.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace engine {
+
+namespace {
+
+bool finiteArray(const nlohmann::json& j, std::size_t minSize, std::size_t maxSize) {
+    if (!j.is_array() || j.size() < minSize || j.size() > maxSize) return false;
+    for (const auto& e : j)
+        if (!e.is_number() || !std::isfinite(e.get<double>())) return false;
+    return true;
+}
+
+}  // namespace
+
+RenderAssets::RenderAssets() {
+    addMesh("box", primitives::box());
+    addMesh("sphere", primitives::sphere());
+    addMesh("cylinder", primitives::cylinder());
+    addMesh("capsule", primitives::capsule());
+    addMesh("plane", primitives::plane());
+    addMesh("wheel", primitives::wheel());
+    Material fallback;
+    fallback.name = "Default";
+    addMaterial(fallback);
+}
+
+const MeshData* RenderAssets::mesh(std::string_view name) const {
+    auto it = meshes_.find(name);
+    return it == meshes_.end() ? nullptr : it->second.get();
+}
+
+const Material* RenderAssets::material(std::string_view name) const {
+    auto it = materials_.find(name);
+    return it == materials_.end() ? nullptr : it->second.get();
+}
+
+bool RenderAssets::has(std::string_view kind, std::string_view name) const {
+    if (kind == MeshAsset::kName) return mesh(name) != nullptr;
+    if (kind == MaterialAsset::kName) return material(name) != nullptr;
+    return false;
+}
+
+std::vector<std::string> RenderAssets::meshNames() const {
+    std::vector<std::string> out;
+    for (const auto& [name, m] : meshes_) out.push_back(name);
+    return out;
+}
+
+std::vector<std::string> RenderAssets::materialNames() const {
+    std::vector<std::string> out;
+    for (const auto& [name, m] : materials_) out.push_back(name);
+    return out;
+}
+
+void RenderAssets::addMesh(const std::string& name, MeshData mesh) {
+    meshes_[name] = std::make_unique<MeshData>(std::move(mesh));
+    ++version_;
+}
+
+void RenderAssets::addMaterial(Material material) {
+    std::string name = material.name;
+    materials_[name] = std::make_unique<Material>(std::move(material));
+    ++version_;
+}
+
+void RenderAssets::loadModels(const std::string& folder, std::vector<std::string>& errors) {
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".obj") files.push_back(entry.path());
+    if (ec) {
+        errors.push_back(folder + ": cannot read the models folder (" + ec.message() + ")");
+        return;
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        ModelResult r = loadObjModel(file.string());
+        if (!r.ok()) errors.push_back(r.error);
+        else addMesh(file.stem().string(), std::move(r.mesh));
+    }
+}
+
+void RenderAssets::loadMaterials(const std::string& path, std::vector<std::string>& errors) {
+    std::ifstream in(path);
+    if (!in) {
+        errors.push_back(path + ": cannot open the materials file");
+        return;
+    }
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded()) {
+        errors.push_back(path + ": not valid JSON");
+        return;
+    }
+    parseMaterials(doc, path, std::filesystem::path(path).parent_path().string(), errors);
+}
+
+void RenderAssets::parseMaterials(const nlohmann::json& doc, const std::string& source, const std::string& baseFolder,
+                                  std::vector<std::string>& errors) {
+    if (!doc.is_object()) {
+        errors.push_back(source + ": /: expected an object of materials by name");
+        return;
+    }
+    for (const auto& [name, def] : doc.items()) {
+        const std::string at = source + ": /" + name;
+        if (!def.is_object()) {
+            errors.push_back(at + ": expected an object");
+            continue;
+        }
+        Material m;
+        m.name = name;
+        bool ok = true;
+        for (const auto& [key, value] : def.items()) {
+            auto problem = [&](const std::string& message) {
+                errors.push_back(at + "/" + key + ": " + message);
+                ok = false;
+            };
+            if (key == "color" || key == "emissive") {
+                if (!finiteArray(value, 3, 4)) {
+                    problem("expected [r, g, b] of finite numbers");
+                    continue;
+                }
+                Color c{value[0].get<float>(), value[1].get<float>(), value[2].get<float>(), 1};
+                if (c.r < 0 || c.g < 0 || c.b < 0) {
+                    problem("colour values must not be negative");
+                    continue;
+                }
+                (key == "color" ? m.color : m.emissive) = c;
+            } else if (key == "roughness") {
+                if (!value.is_number() || value.get<double>() < 0 || value.get<double>() > 1) problem("expected a number in 0..1");
+                else m.roughness = value.get<float>();
+            } else if (key == "texture") {
+                if (!value.is_string() || value.get<std::string>().empty()) problem("expected an image file name");
+                else m.textureFile = (std::filesystem::path(baseFolder) / value.get<std::string>()).string();
+            } else if (key == "uvScale") {
+                if (!finiteArray(value, 2, 2)) problem("expected [u, v] of finite numbers");
+                else m.uvScaleU = value[0].get<float>(), m.uvScaleV = value[1].get<float>();
+            } else {
+                problem("unknown material property");
+            }
+        }
+        if (ok) addMaterial(std::move(m));
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#include "engine/render/RenderTypes.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+void registerRenderTypes(Registry& registry) {
+    registerRenderer(registry);
+    registerCamera(registry);
+    registerLight(registry);
+}
+
+}  // namespace engine

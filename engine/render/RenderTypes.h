@@ -1,0 +1,9 @@
+// Registers the render module's components (Renderer, Camera, Light) with the registry.
+#pragma once
+
+namespace engine {
+
+class Registry;
+void registerRenderTypes(Registry& registry);
+
+}  // namespace engine
