@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Registry.h"
 #include "engine/render/RenderTypes.h"
 
@@ -12,6 +13,7 @@ using ModuleRegistration = void (*)(Registry&);
 static const ModuleRegistration kModules[] = {
     nullptr,
     registerRenderTypes,
+    registerAudioTypes,
 };
 
 void registerEngineTypes() {

@@ -4,6 +4,7 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/core/Registry.h"
+#include "kits/enginesound/EngineSound.h"
 
 namespace kits {
 
@@ -11,6 +12,7 @@ namespace kits {
 using KitRegistration = void (*)(engine::Registry&);
 static const KitRegistration kKits[] = {
     nullptr,
+    enginesound::registerEngineSoundTypes,
 };
 
 void registerKitTypes() {
