@@ -206,10 +206,17 @@ int CharacterMotor::move(Vec3 velocity, float dt) {
     Vec3 horizontal{velocity.x * dt, 0, velocity.z * dt};
     float rise = std::max(0.0f, verticalSpeed_ * dt);
     float fall = std::max(0.0f, -verticalSpeed_ * dt);
-    bool canStep = grounded_ && rise == 0 && stepOffset_ > 0 && length(horizontal) > 1e-6f;
-    Attempt result = attempt(start, horizontal, canStep ? stepOffset_ : 0, rise, fall);
+    Attempt result = attempt(start, horizontal, 0, rise, fall);
+    // Blocked on the ground: try again stepping up, and keep the step if it gets further.
     // A step that lands on a steep slope is no step: that slope must not be climbed.
-    if (canStep && result.steepLanding) result = attempt(start, horizontal, 0, rise, fall);
+    bool canStep = grounded_ && rise == 0 && stepOffset_ > 0 && length(horizontal) > 1e-6f;
+    if (canStep && (result.flags & CharacterHit::Sides)) {
+        Attempt stepped = attempt(start, horizontal, stepOffset_, rise, fall);
+        Vec3 along = normalize(horizontal);
+        if (!stepped.steepLanding &&
+            dot(stepped.position - start, along) > dot(result.position - start, along) + 1e-4f)
+            result = stepped;
+    }
 
     position_ = result.position;
     grounded_ = result.grounded && rise == 0;

@@ -1,8 +1,9 @@
 // Our character controller: a Y-axis capsule moved by collide-and-slide over convex sweeps.
-// Each move lifts the capsule by the step offset, slides it sideways along whatever it
-// meets, then puts it down again; so it climbs ledges up to the step offset, walks slopes up
-// to the slope limit, is stopped by walls and steeper slopes (sliding along them), stays on
-// the ground going down slopes and steps, and falls under gravity when nothing is below.
+// Each move slides the capsule sideways along whatever it meets, then reaches down for the
+// ground; when something blocks it on the ground, the move is tried again lifted by the step
+// offset and kept if it gets further. So it climbs ledges up to the step offset, walks slopes
+// up to the slope limit, is stopped by walls and steeper slopes (sliding along them), stays
+// on the ground going down slopes and steps, and falls under gravity when nothing is below.
 //
 // The capsule is also a kinematic body in the world (group Character): dynamic bodies hit
 // it, triggers see it, and its user pointer comes back in contact events. Disabled, it
