@@ -41,9 +41,10 @@ std::unique_ptr<GlContext> GlContext::create(const GlContextOptions& options, st
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (!options.hidden) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
 
-    // Desktop 3.3 core first, then ES 3.0; each with and without multisampling.
+    // Desktop 3.3 core first, then ES 3.0 (or the other way round); each with and without
+    // multisampling.
     std::string lastError;
-    for (bool es : {false, true}) {
+    for (bool es : {options.preferEs, !options.preferEs}) {
         const int sampleChoices[2] = {options.msaaSamples, 0};
         for (int attempt = 0; attempt < (options.msaaSamples > 0 ? 2 : 1); ++attempt) {
             int samples = sampleChoices[attempt];

@@ -27,6 +27,8 @@ struct GlContextOptions {
     // multisampling per quality level, so this is usually 0.
     int msaaSamples = 0;
     bool vsync = true;
+    // Ask for OpenGL ES 3.0 before desktop 3.3 core (as phones will; also tests the ES shaders).
+    bool preferEs = false;
 };
 
 class GlContext {

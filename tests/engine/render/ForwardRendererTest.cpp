@@ -10,6 +10,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/Screenshot.h"
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -83,6 +84,7 @@ protected:
     Image draw(const DrawList& list, std::span<const CameraView> cameras, const char* shotName) {
         renderer_->render(list, cameras, &light_, kWidth, kHeight);
         Image image = readBackBuffer(kWidth, kHeight);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << shotName;
         testing::keepShot(shotName, image);
         context_->swap();
         return image;
@@ -216,6 +218,41 @@ TEST_F(ForwardRendererTest, ScreenshotIsAReadablePng) {
     std::filesystem::remove(path);
     EXPECT_FALSE(saveScreenshot("/nonexistent/dir/shot.png", kWidth, kHeight, error));
     EXPECT_NE(error.find("/nonexistent/dir/shot.png"), std::string::npos);
+}
+
+// Phones get OpenGL ES 3.0: the same shaders must build and draw there.
+TEST(ForwardRendererEs, DrawsOnAnEsContext) {
+    testing::GlTestEnv& env = testing::glTestEnv();
+    if (!env.ready()) GTEST_SKIP() << "no GL context: " << env.error;
+    std::string error;
+    {
+        GlContextOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.hidden = true;
+        options.vsync = false;
+        options.preferEs = true;
+        auto es = GlContext::create(options, error);
+        ASSERT_NE(es, nullptr) << error;
+        if (!es->isEs()) GTEST_SKIP() << "no ES context here: " << es->description();
+        auto renderer = ForwardRenderer::create(true, error);
+        ASSERT_NE(renderer, nullptr) << error;
+        Mesh box(primitives::box());
+        Material red;
+        red.color = {0.9f, 0.1f, 0.1f, 1};
+        DrawList list;
+        list.add(&box, &red, gfx::translateRotateYScale({0, 0, 0}, 30, {2, 2, 2}));
+        CameraView camera;
+        camera.world = gfx::lookAtWorld({0, 3, -6}, {0, 0, 0});
+        DirectionalLight light;
+        renderer->render(list, std::span(&camera, 1), &light, kWidth, kHeight);
+        Image img = readBackBuffer(kWidth, kHeight);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        const std::uint8_t* centre = &img[(kHeight / 2 * kWidth + kWidth / 2) * 4];
+        EXPECT_GT(centre[0], centre[2] + 60);  // the red box, lit
+        EXPECT_GT(img[2], 150);                // sky-blue corner
+    }
+    env.context->makeCurrent();
 }
 
 }  // namespace
