@@ -8,11 +8,16 @@
 
 namespace kits {
 
+namespace ads {
+void registerAdKit(engine::Registry&);
+}
+
 // Each kit's table of classes, defined in that kit's folder. Add new kits here.
 using KitRegistration = void (*)(engine::Registry&);
 static const KitRegistration kKits[] = {
     nullptr,
     enginesound::registerEngineSoundTypes,
+    ads::registerAdKit,
 };
 
 void registerKitTypes() {

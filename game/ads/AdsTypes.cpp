@@ -1,0 +1,13 @@
+// The advertising area's table of behaviours.
+#include "engine/core/Registry.h"
+#include "game/ads/AdPacer.h"
+#include "game/ads/ShowAdButton.h"
+
+namespace game {
+
+void registerAdsBehaviours(engine::Registry& r) {
+    registerAdPacer(r);
+    registerShowAdButton(r);
+}
+
+}  // namespace game
