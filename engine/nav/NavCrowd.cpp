@@ -1,0 +1,338 @@
+#include "engine/nav/NavCrowd.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include <recastnavigation/DetourCrowd.h>
+
+#include "engine/nav/NavMesh.h"
+
+namespace engine {
+
+namespace {
+
+// Longest hop handed to the crowd, metres: its own planner then always finishes at once.
+constexpr float kMaxHop = 16.0f;
+// Seconds between replans of an agent whose hop the crowd could not follow.
+constexpr float kReplanInterval = 1.0f;
+
+float distanceXZ(const NavPoint& a, const float* b) {
+    return std::hypot(a.x - b[0], a.z - b[2]);
+}
+
+bool finite(const NavPoint& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// Where an agent may be snapped to the mesh from: a few radii around, a body height up/down.
+NavPoint snapExtents(const NavAgentParams& p) {
+    const float side = std::max(2.0f, p.radius * 4);
+    return {side, std::max(4.0f, p.height * 2), side};
+}
+
+// Splits long straight legs so no hop exceeds kMaxHop.
+std::vector<NavPoint> splitLegs(const std::vector<NavPoint>& points) {
+    std::vector<NavPoint> out;
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (i > 0) {
+            const NavPoint& a = points[i - 1];
+            const NavPoint& b = points[i];
+            const int pieces =
+                static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.z - a.z) / kMaxHop));
+            for (int k = 1; k < pieces; ++k) {
+                const float t = float(k) / pieces;
+                out.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
+                               a.z + (b.z - a.z) * t});
+            }
+        }
+        out.push_back(points[i]);
+    }
+    return out;
+}
+
+}  // namespace
+
+NavCrowd::NavCrowd(std::shared_ptr<const NavMesh> mesh, int maxAgents, float maxAgentRadius)
+    : mesh_(std::move(mesh)), maxAgents_(std::max(1, maxAgents)),
+      maxAgentRadius_(std::max(0.1f, maxAgentRadius)) {
+    assert(mesh_ && "NavCrowd needs a navmesh");
+    crowd_ = dtAllocCrowd();
+    if (!crowd_ || !crowd_->init(maxAgents_, maxAgentRadius_, mesh_->detourMesh())) {
+        assert(!"DetourCrowd could not be initialised");
+        dtFreeCrowd(crowd_);
+        crowd_ = nullptr;
+        return;
+    }
+    // One avoidance setting for everyone: a medium-quality adaptive sampling.
+    dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);
+    avoid.velBias = 0.5f;
+    avoid.adaptiveDivs = 5;
+    avoid.adaptiveRings = 2;
+    avoid.adaptiveDepth = 1;
+    crowd_->setObstacleAvoidanceParams(0, &avoid);
+}
+
+NavCrowd::~NavCrowd() { dtFreeCrowd(crowd_); }
+
+NavCrowd::Agent* NavCrowd::find(NavAgentId id) {
+    auto it = agents_.find(id);
+    return it == agents_.end() ? nullptr : &it->second;
+}
+
+const NavCrowd::Agent* NavCrowd::find(NavAgentId id) const {
+    auto it = agents_.find(id);
+    return it == agents_.end() ? nullptr : &it->second;
+}
+
+NavAgentId NavCrowd::addAgent(const NavPoint& position, const NavAgentParams& params) {
+    const NavAgentId id = nextId_++;
+    Agent& agent = agents_[id];
+    agent.params = params;
+    agent.position = position;
+    agent.offMesh = !finite(position);
+    join(agent);
+    return id;
+}
+
+void NavCrowd::removeAgent(NavAgentId id) {
+    if (Agent* agent = find(id)) {
+        leave(*agent);
+        agents_.erase(id);
+    }
+}
+
+bool NavCrowd::contains(NavAgentId id) const { return find(id) != nullptr; }
+
+void NavCrowd::join(Agent& agent) {
+    if (!crowd_ || agent.slot >= 0 || agent.offMesh || !agent.enabled) return;
+    const std::optional<NavPoint> snapped =
+        mesh_->findNearest(agent.position, snapExtents(agent.params));
+    if (!snapped) {
+        agent.offMesh = true;
+        return;
+    }
+    const dtCrowdAgentParams p = crowdParams(agent.params);
+    const float pos[3] = {snapped->x, snapped->y, snapped->z};
+    agent.slot = crowd_->addAgent(pos, &p);
+    if (agent.slot < 0) return;  // crowd full: retried at the next update
+    agent.position = *snapped;
+    if (agent.hasGoal && !agent.arrived) agent.needsPlan = true;
+}
+
+void NavCrowd::leave(Agent& agent) {
+    if (!crowd_ || agent.slot < 0) return;
+    const float* npos = crowd_->getAgent(agent.slot)->npos;
+    agent.position = {npos[0], npos[1], npos[2]};
+    crowd_->removeAgent(agent.slot);
+    agent.slot = -1;
+}
+
+dtCrowdAgentParams NavCrowd::crowdParams(const NavAgentParams& a) const {
+    dtCrowdAgentParams p{};
+    p.radius = std::min(a.radius, maxAgentRadius_);
+    p.height = a.height;
+    p.maxAcceleration = a.acceleration;
+    p.maxSpeed = a.speed;
+    p.collisionQueryRange = p.radius * 12;
+    p.pathOptimizationRange = p.radius * 30;
+    p.separationWeight = 2.0f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.obstacleAvoidanceType = 0;
+    p.queryFilterType = 0;
+    return p;
+}
+
+void NavCrowd::pushParams(const Agent& agent) {
+    if (!crowd_ || agent.slot < 0) return;
+    const dtCrowdAgentParams p = crowdParams(agent.params);
+    crowd_->updateAgentParameters(agent.slot, &p);
+}
+
+void NavCrowd::setSpeed(NavAgentId id, float metresPerSecond) {
+    Agent* agent = find(id);
+    if (!agent || !std::isfinite(metresPerSecond) || metresPerSecond < 0) return;
+    agent->params.speed = metresPerSecond;
+    pushParams(*agent);
+}
+
+void NavCrowd::setStoppingDistance(NavAgentId id, float metres) {
+    Agent* agent = find(id);
+    if (!agent || !std::isfinite(metres) || metres < 0) return;
+    agent->params.stoppingDistance = metres;
+}
+
+void NavCrowd::setParams(NavAgentId id, const NavAgentParams& params) {
+    Agent* agent = find(id);
+    if (!agent) return;
+    auto valid = [](float v, bool positive) {
+        return std::isfinite(v) && (positive ? v > 0 : v >= 0);
+    };
+    if (!valid(params.radius, true) || !valid(params.height, true) ||
+        !valid(params.speed, false) || !valid(params.acceleration, false) ||
+        !valid(params.stoppingDistance, false))
+        return;
+    agent->params = params;
+    pushParams(*agent);
+}
+
+NavAgentParams NavCrowd::params(NavAgentId id) const {
+    const Agent* agent = find(id);
+    return agent ? agent->params : NavAgentParams{};
+}
+
+bool NavCrowd::setDestination(NavAgentId id, const NavPoint& goal) {
+    Agent* agent = find(id);
+    if (!agent || !finite(goal)) return false;
+    agent->hasGoal = true;
+    agent->goal = goal;
+    agent->arrived = false;
+    agent->route.clear();
+    if (agent->slot < 0) {
+        agent->needsPlan = true;
+        return mesh_->findNearest(goal, snapExtents(agent->params)).has_value();
+    }
+    plan(*agent);
+    return !agent->route.empty();
+}
+
+void NavCrowd::clearDestination(NavAgentId id) {
+    Agent* agent = find(id);
+    if (!agent) return;
+    agent->hasGoal = false;
+    agent->arrived = false;
+    agent->needsPlan = false;
+    agent->route.clear();
+    if (crowd_ && agent->slot >= 0) crowd_->resetMoveTarget(agent->slot);
+}
+
+bool NavCrowd::hasDestination(NavAgentId id) const {
+    const Agent* agent = find(id);
+    return agent && agent->hasGoal;
+}
+
+bool NavCrowd::arrived(NavAgentId id) const {
+    const Agent* agent = find(id);
+    return agent && agent->hasGoal && agent->arrived;
+}
+
+void NavCrowd::plan(Agent& agent) {
+    agent.needsPlan = false;
+    agent.replanCooldown = kReplanInterval;
+    const float* npos = crowd_->getAgent(agent.slot)->npos;
+    agent.position = {npos[0], npos[1], npos[2]};
+    const NavPoint extents = snapExtents(agent.params);
+    NavPath path = mesh_->findPath(agent.position, agent.goal, extents);
+    agent.route = splitLegs(path.points);
+    agent.hop = agent.route.size() > 1 ? 1 : 0;
+    if (agent.route.empty()) {
+        crowd_->resetMoveTarget(agent.slot);
+        return;
+    }
+    requestHop(agent);
+}
+
+void NavCrowd::requestHop(Agent& agent) {
+    const NavPoint& target = agent.route[agent.hop];
+    const float pos[3] = {target.x, target.y, target.z};
+    const float extents[3] = {0.5f, agent.params.height, 0.5f};
+    dtPolyRef ref = 0;
+    float snapped[3];
+    crowd_->getNavMeshQuery()->findNearestPoly(pos, extents, crowd_->getFilter(0), &ref,
+                                               snapped);
+    if (ref)
+        crowd_->requestMoveTarget(agent.slot, ref, snapped);
+    else
+        crowd_->resetMoveTarget(agent.slot);
+}
+
+void NavCrowd::steer(Agent& agent, float dt) {
+    agent.replanCooldown -= dt;
+    if (agent.needsPlan) plan(agent);
+    if (!agent.hasGoal || agent.arrived || agent.route.empty()) return;
+    const dtCrowdAgent* ag = crowd_->getAgent(agent.slot);
+    const NavPoint& last = agent.route.back();
+    if (distanceXZ(last, ag->npos) <= agent.params.stoppingDistance &&
+        std::fabs(last.y - ag->npos[1]) <= agent.params.height) {
+        agent.arrived = true;
+        crowd_->resetMoveTarget(agent.slot);
+        return;
+    }
+    // Move on to the next corner before the crowd starts braking for this one.
+    const float handover = std::max(agent.params.radius * 3, 1.0f);
+    bool advanced = false;
+    while (agent.hop + 1 < agent.route.size() &&
+           distanceXZ(agent.route[agent.hop], ag->npos) < handover) {
+        ++agent.hop;
+        advanced = true;
+    }
+    if (advanced) {
+        requestHop(agent);
+    } else if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED ||
+               ag->targetState == DT_CROWDAGENT_TARGET_NONE) {
+        // Pushed off the route or the hop was rejected: plan again from here, now and then.
+        if (agent.replanCooldown <= 0) plan(agent);
+    }
+}
+
+void NavCrowd::setEnabled(NavAgentId id, bool enabled) {
+    if (Agent* agent = find(id)) agent->enabled = enabled;
+}
+
+bool NavCrowd::enabled(NavAgentId id) const {
+    const Agent* agent = find(id);
+    return agent && agent->enabled;
+}
+
+void NavCrowd::teleport(NavAgentId id, const NavPoint& position) {
+    Agent* agent = find(id);
+    if (!agent || !finite(position)) return;
+    leave(*agent);
+    agent->position = position;
+    agent->offMesh = false;
+    if (agent->hasGoal) {
+        agent->arrived = false;
+        agent->needsPlan = true;
+        agent->route.clear();
+    }
+    join(*agent);
+}
+
+NavPoint NavCrowd::position(NavAgentId id) const {
+    const Agent* agent = find(id);
+    if (!agent) return {};
+    if (crowd_ && agent->slot >= 0) {
+        const float* p = crowd_->getAgent(agent->slot)->npos;
+        return {p[0], p[1], p[2]};
+    }
+    return agent->position;
+}
+
+NavPoint NavCrowd::velocity(NavAgentId id) const {
+    const Agent* agent = find(id);
+    if (!agent || !agent->enabled || !crowd_ || agent->slot < 0) return {};
+    const float* v = crowd_->getAgent(agent->slot)->vel;
+    return {v[0], v[1], v[2]};
+}
+
+bool NavCrowd::walking(NavAgentId id) const {
+    const Agent* agent = find(id);
+    return agent && agent->enabled && agent->slot >= 0;
+}
+
+void NavCrowd::update(float dt) {
+    if (!crowd_) return;
+    for (auto& [id, agent] : agents_) {
+        if (!agent.enabled)
+            leave(agent);
+        else
+            join(agent);
+    }
+    if (!std::isfinite(dt) || dt <= 0) return;
+    for (auto& [id, agent] : agents_)
+        if (agent.slot >= 0) steer(agent, dt);
+    crowd_->update(dt, nullptr);
+}
+
+}  // namespace engine
