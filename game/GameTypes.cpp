@@ -9,10 +9,13 @@ namespace game {
 
 void registerAdsBehaviours(engine::Registry&);
 
+void registerStateBehaviours(engine::Registry&);
+
 // Each area's table of behaviours, defined in that area's folder. Add new areas here.
 using AreaRegistration = void (*)(engine::Registry&);
 static const AreaRegistration kAreas[] = {
     nullptr,
+    registerStateBehaviours,
     registerAdsBehaviours,
 };
 

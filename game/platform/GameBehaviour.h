@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "game/platform/PrefsStore.h"
+#include "game/platform/SceneLoader.h"
 
 namespace game {
 
@@ -13,6 +14,7 @@ using engine::TimedSequence;
 class GameBehaviour : public engine::Behaviour {
 protected:
     PrefsStore prefs() const { return PrefsStore(runtime()); }
+    SceneLoader scenes() const { return SceneLoader(runtime()); }
 };
 
 }  // namespace game

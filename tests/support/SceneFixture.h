@@ -6,6 +6,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/prefs/PrefsService.h"
 
 namespace testing_support {
 
@@ -15,6 +16,12 @@ public:
         runtime.setScene(std::make_unique<engine::Scene>("fixture", 0));
     }
     engine::Scene& scene() { return *runtime.scene(); }
+    // A store for the run: ":memory:" keeps nothing; a file path persists.
+    engine::PrefsStore& usePrefs(const std::string& path = ":memory:") {
+        auto opened = engine::PrefsStore::open(path);
+        return runtime.services().emplace<engine::PrefsService>(std::move(opened.store)).store();
+    }
+    engine::PrefsStore& prefs() { return runtime.service<engine::PrefsService>()->store(); }
     engine::Object& create(const char* name, engine::Object* parent = nullptr) {
         return scene().createObject(name, parent);
     }
