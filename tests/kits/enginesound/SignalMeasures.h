@@ -17,7 +17,7 @@ constexpr int kRate = engine::kAudioSampleRate;
 // exactly only every crank cycle, but its firing period still stands out.
 inline double fundamental(const std::vector<float>& s) {
     const int minLag = kRate / 1000, maxLag = kRate / 20;
-    const int n = int(s.size()) - maxLag;
+    const int n = int(s.size()) - maxLag - 1;
     std::vector<double> r(size_t(maxLag + 2), 0.0);
     double energy = 0;
     for (int i = 0; i < n; ++i) energy += double(s[size_t(i)]) * s[size_t(i)];
