@@ -94,6 +94,11 @@ void frame(benchmark::State& state, int cameraCount, ShadowMode shadows) {
     w->renderer->setQuality(static_cast<int>(state.range(0)));
     w->light.shadows = shadows;
     const int width = 1280, height = 720;
+    // Warm up: the driver compiles shader variants and sizes targets on first use.
+    for (int i = 0; i < 3; ++i) {
+        w->renderer->render(w->list, std::span(w->cameras, cameraCount), &w->light, width, height);
+        glFinish();
+    }
     for (auto _ : state) {
         w->renderer->render(w->list, std::span(w->cameras, cameraCount), &w->light, width, height);
         // Wait for the GPU so the time is the frame's, not the queue's.
@@ -108,8 +113,8 @@ void frame(benchmark::State& state, int cameraCount, ShadowMode shadows) {
 void BM_FrameWithMinimap(benchmark::State& state) { frame(state, 2, ShadowMode::Soft); }
 void BM_FrameNoShadows(benchmark::State& state) { frame(state, 1, ShadowMode::None); }
 
-BENCHMARK(BM_FrameWithMinimap)->Arg(0)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FrameNoShadows)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameWithMinimap)->Arg(0)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_FrameNoShadows)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
 

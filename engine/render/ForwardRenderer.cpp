@@ -24,7 +24,8 @@ using gfx::Vec3;
 constexpr float kShadowCasterReach = 200.0f;
 constexpr int kShadowUnit = 1;
 
-Vec3 linear(const gfx::Color& c) { return {std::pow(c.r, 2.2f), std::pow(c.g, 2.2f), std::pow(c.b, 2.2f)}; }
+// The shader encodes its output with gamma 2, so colours go in squared.
+Vec3 linear(const gfx::Color& c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
 
 void uniform3(int location, Vec3 v) { glUniform3f(location, v.x, v.y, v.z); }
 
@@ -371,7 +372,9 @@ void ForwardRenderer::drawVisible(const DrawList& list, bool depthOnly, int& cal
             boundMaterial = &m;
             uniform3(p.uniform("uColor"), linear(m.color));
             uniform3(p.uniform("uEmissive"), linear(m.emissive));
-            glUniform1f(p.uniform("uRoughness"), std::clamp(m.roughness, 0.0f, 1.0f));
+            float smoothness = 1.0f - std::clamp(m.roughness, 0.0f, 1.0f);
+            glUniform1f(p.uniform("uShininess"), std::exp2(10.0f * smoothness + 1.0f));
+            glUniform1f(p.uniform("uSpecular"), smoothness * smoothness * 0.8f);
             glUniform2f(p.uniform("uUvScale"), m.uvScaleU, m.uvScaleV);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, m.texture ? m.texture->id() : white_->id());

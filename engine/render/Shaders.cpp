@@ -38,10 +38,13 @@ in vec3 vNormal;
 in vec2 vUv;
 layout(location = 0) out vec4 fragColor;
 
-// Colours arrive linear; the output is encoded back to sRGB at the end.
+// Colours arrive linear (squared sRGB); the output is encoded back at the end.
 uniform vec3 uColor;
 uniform vec3 uEmissive;
-uniform float uRoughness;
+// Blinn-Phong exponent and strength, from the material's roughness.
+uniform float uShininess;
+uniform float uSpecular;
+// sRGB texture: sampling returns linear values.
 uniform sampler2D uTexture;
 uniform vec2 uUvScale;
 
@@ -65,7 +68,7 @@ uniform float uShadowStrength;
 // Shadows fade out between these distances from the camera.
 uniform vec2 uShadowFade;
 
-float litFraction(vec3 n) {
+float litFraction(vec3 n, float d) {
     if (uShadowMode == 0) return 1.0;
     vec4 lp = uLightViewProj * vec4(vWorldPos + n * uNormalOffset, 1.0);
     vec3 c = lp.xyz / lp.w * 0.5 + 0.5;
@@ -85,29 +88,27 @@ float litFraction(vec3 n) {
         }
         lit = sum / count;
     }
-    float d = distance(vWorldPos, uCameraPos);
     lit = mix(lit, 1.0, smoothstep(uShadowFade.x, uShadowFade.y, d));
     return mix(1.0, lit, uShadowStrength);
 }
 
 void main() {
     vec3 n = normalize(vNormal);
-    vec3 tex = texture(uTexture, vUv * uUvScale).rgb;
-    vec3 base = uColor * pow(tex, vec3(2.2));
+    vec3 base = uColor * texture(uTexture, vUv * uUvScale).rgb;
     float ndl = max(dot(n, uToLight), 0.0);
-    vec3 v = normalize(uCameraPos - vWorldPos);
-    vec3 h = normalize(uToLight + v);
-    float smoothness = 1.0 - uRoughness;
-    float shininess = exp2(10.0 * smoothness + 1.0);
-    float spec = ndl > 0.0 ? pow(max(dot(n, h), 0.0), shininess) * smoothness * smoothness * 0.8 : 0.0;
-    float lit = litFraction(n);
+    vec3 toCamera = uCameraPos - vWorldPos;
+    float d = length(toCamera);
+    vec3 h = normalize(uToLight + toCamera / max(d, 1e-4));
+    float spec = ndl > 0.0 ? pow(max(dot(n, h), 0.0), uShininess) * uSpecular : 0.0;
+    float lit = litFraction(n, d);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 color = base * (ambient + uLightColor * (ndl * lit)) + uLightColor * (spec * lit) + uEmissive;
     if (uFogRange.y > uFogRange.x) {
-        float f = clamp((distance(vWorldPos, uCameraPos) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+        float f = clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
         color = mix(color, uFogColor, f * f);
     }
-    fragColor = vec4(pow(clamp(color, 0.0, 1.0), vec3(1.0 / 2.2)), 1.0);
+    // Gamma 2 encoding: close to sRGB and far cheaper than pow().
+    fragColor = vec4(sqrt(clamp(color, 0.0, 1.0)), 1.0);
 }
 )";
 

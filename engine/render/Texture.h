@@ -1,4 +1,4 @@
-// A 2D colour texture in GPU memory (RGBA, 8 bits a channel, mipmapped, repeating), from
+// A 2D colour texture in GPU memory (sRGB RGBA, 8 bits a channel, mipmapped, repeating), from
 // pixels or from an image file (PNG, JPEG, TGA, BMP). Needs a current GL context.
 #pragma once
 
