@@ -14,7 +14,8 @@ class Registry;
 
 class Renderer : public Component {
 public:
-    AssetRef<MeshAsset> mesh{"box"};
+    // Empty draws nothing.
+    AssetRef<MeshAsset> mesh;
     AssetRef<MaterialAsset> material{"Default"};
     bool castShadows = true;
 

@@ -9,6 +9,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/Texture.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -196,6 +197,30 @@ TEST_F(ForwardRendererTest, SecondCameraDrawsIntoItsCorner) {
     EXPECT_GT(centre[0], centre[2] + 60);
     // Far from the corner: the main camera's sky, not blue.
     EXPECT_GT(at(3, 3)[0], 80);
+}
+
+TEST_F(ForwardRendererTest, TexturedMaterialShowsItsImage) {
+    light_.shadows = ShadowMode::None;
+    auto pixels = checkerboardPixels(64, 2, 0xFFFFFFFF, 0x202020FF);
+    Texture checker(64, 64, pixels.data());
+    Material tiles;
+    tiles.texture = &checker;
+    tiles.uvScaleU = tiles.uvScaleV = 4;  // 8 x 8 squares over the plane
+    DrawList list;
+    list.add(ground_.get(), &tiles, gfx::translateRotateYScale({0, 0, 0}, 0, {0.05f, 1, 0.05f}));
+    CameraView above;
+    above.world = gfx::lookAtWorld({0, 30, 0}, {0, 0, 0}, {0, 0, 1});
+    Image img = draw(list, std::span(&above, 1), "textured");
+    // Sample the middle of the view: light and dark squares both appear.
+    int light = 0, dark = 0;
+    for (int y = kHeight / 4; y < kHeight * 3 / 4; y += 3)
+        for (int x = kWidth / 4; x < kWidth * 3 / 4; x += 3) {
+            int v = img[(static_cast<std::size_t>(y) * kWidth + x) * 4 + 1];
+            light += v > 150;
+            dark += v < 90;
+        }
+    EXPECT_GT(light, 200);
+    EXPECT_GT(dark, 200);
 }
 
 TEST_F(ForwardRendererTest, ScreenshotIsAReadablePng) {
