@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -81,8 +82,10 @@ class ClassBuilder {
 public:
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
-    template <class F>
-    ClassBuilder& field(std::string name, F T::*member) {
+    // `member` may belong to T or to one of its bases.
+    template <class F, class C>
+        requires std::is_base_of_v<C, T>
+    ClassBuilder& field(std::string name, F C::*member) {
         using Traits = FieldTraits<F>;
         FieldInfo f;
         f.name = std::move(name);
@@ -97,7 +100,9 @@ public:
     }
 
     // A text field that takes one of a fixed set of words.
-    ClassBuilder& choice(std::string name, std::string T::*member, std::vector<std::string> words) {
+    template <class C>
+        requires std::is_base_of_v<C, T>
+    ClassBuilder& choice(std::string name, std::string C::*member, std::vector<std::string> words) {
         field(name, member);
         FieldInfo& f = info_.fields.back();
         f.kind = "one of " + joinWords(words);
@@ -111,8 +116,9 @@ public:
     }
 
     // A field read and written through accessors (for state kept elsewhere, e.g. in Bullet).
-    template <class V>
-    ClassBuilder& property(std::string name, V (T::*getter)() const, void (T::*setter)(V)) {
+    template <class V, class C, class D>
+        requires(std::is_base_of_v<C, T> && std::is_base_of_v<D, T>)
+    ClassBuilder& property(std::string name, V (C::*getter)() const, void (D::*setter)(V)) {
         using Traits = FieldTraits<std::decay_t<V>>;
         FieldInfo f;
         f.name = std::move(name);
@@ -133,12 +139,15 @@ public:
         return *this;
     }
 
-    ClassBuilder& op(std::string name, void (T::*fn)()) {
+    template <class C>
+        requires std::is_base_of_v<C, T>
+    ClassBuilder& op(std::string name, void (C::*fn)()) {
         info_.ops.push_back({std::move(name), ArgKind::None, [fn](Component& c, const Json&) { (static_cast<T&>(c).*fn)(); }});
         return *this;
     }
-    template <class A>
-    ClassBuilder& op(std::string name, void (T::*fn)(A)) {
+    template <class A, class C>
+        requires std::is_base_of_v<C, T>
+    ClassBuilder& op(std::string name, void (C::*fn)(A)) {
         using Arg = std::decay_t<A>;
         info_.ops.push_back({std::move(name), ArgTraits<Arg>::kind, [fn](Component& c, const Json& j) {
                                  Arg a = ArgTraits<Arg>::from(j);
