@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Registry.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/render/RenderTypes.h"
 
 namespace engine {
@@ -14,6 +15,7 @@ static const ModuleRegistration kModules[] = {
     nullptr,
     registerRenderTypes,
     registerAudioTypes,
+    registerNavTypes,
 };
 
 void registerEngineTypes() {

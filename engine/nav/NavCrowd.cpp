@@ -16,6 +16,9 @@ namespace {
 constexpr float kMaxHop = 16.0f;
 // Seconds between replans of an agent whose hop the crowd could not follow.
 constexpr float kReplanInterval = 1.0f;
+// An agent this close to its destination (metres) has arrived, whatever its stopping
+// distance: the crowd eases in and would take ever longer to close the last centimetres.
+constexpr float kArrivalTolerance = 0.05f;
 
 float distanceXZ(const NavPoint& a, const float* b) {
     return std::hypot(a.x - b[0], a.z - b[2]);
@@ -253,7 +256,7 @@ void NavCrowd::steer(Agent& agent, float dt) {
     if (!agent.hasGoal || agent.arrived || agent.route.empty()) return;
     const dtCrowdAgent* ag = crowd_->getAgent(agent.slot);
     const NavPoint& last = agent.route.back();
-    if (distanceXZ(last, ag->npos) <= agent.params.stoppingDistance &&
+    if (distanceXZ(last, ag->npos) <= std::max(agent.params.stoppingDistance, kArrivalTolerance) &&
         std::fabs(last.y - ag->npos[1]) <= agent.params.height) {
         agent.arrived = true;
         crowd_->resetMoveTarget(agent.slot);
