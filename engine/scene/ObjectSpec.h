@@ -1,0 +1,75 @@
+// Scene data read and checked, ready to be built into objects: the tree of objects a scene
+// file or a template file describes. Field values stay in the parsed document they came
+// from (which the owner of the tree keeps alive); template instances share their
+// template's tree.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Math.h"
+#include "engine/core/Registry.h"
+
+namespace engine {
+
+class Template;
+
+struct FieldValue {
+    const FieldInfo* field;
+    const Json* value;
+};
+
+struct ComponentSpec {
+    const ClassInfo* type = nullptr;
+    bool enabled = true;
+    std::vector<FieldValue> fields;
+    const Json* json = nullptr;  // the whole component, for its class's validator
+    std::string pointer;         // in the file the component was read from
+};
+
+// Changes an instance makes to one object of its template's tree.
+struct OverrideSpec {
+    struct Component {
+        const ClassInfo* type = nullptr;
+        std::optional<bool> enabled;
+        std::vector<FieldValue> fields;
+        std::string pointer;
+    };
+    std::string path;  // relative to the instance's root: ".", "./Body/Wheel"
+    std::optional<bool> active;
+    std::optional<std::string> tag;
+    std::vector<Component> components;
+    std::string pointer;
+};
+
+struct ObjectSpec {
+    // The object itself; for an instance, the template root's values with the instance's
+    // own keys applied.
+    std::string name;
+    std::string tag = "Untagged";
+    bool active = true;
+    Vec3 position{};
+    Vec3 rotation{};  // Euler degrees
+    Vec3 scale{1, 1, 1};
+
+    // A plain object's components and children...
+    std::vector<ComponentSpec> components;
+    std::vector<ObjectSpec> children;
+    // ...or a copy of a template root (its components and children), then changed.
+    std::shared_ptr<const Template> instanceOf;
+    std::vector<OverrideSpec> overrides;
+
+    std::string pointer;
+    // Objects this spec builds, itself included.
+    size_t objectCount = 1;
+};
+
+// The spec whose components and children an object built from `s` carries.
+const ObjectSpec& contentOf(const ObjectSpec& s);
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+// The runtime's side of asynchronous loads: owns the loader threads, polls them at the end
+// of every frame and, once a scene is built, asks the runtime to switch to it at the end of
+// that same frame. Only the load started last switches: starting another load (or a
+// synchronous one through SceneLoader) replaces the ones under way, which stop early and
+// report done without switching.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Service.h"
+#include "engine/scene/AsyncSceneLoad.h"
+#include "engine/scene/ContentProblems.h"
+
+namespace engine {
+
+class Runtime;
+class Scene;
+
+class SceneLoadService : public Service {
+public:
+    // What a loader thread runs: the built scene, or null with the problems.
+    using Work = std::function<std::unique_ptr<Scene>(LoadProgress&, ContentProblems&)>;
+
+    // The runtime's service, added on first use.
+    static SceneLoadService& of(Runtime& runtime);
+
+    explicit SceneLoadService(Runtime& runtime) : runtime_(runtime) {}
+    // Stops and waits for the loader threads; unfinished scenes are dropped.
+    ~SceneLoadService() override;
+
+    std::shared_ptr<AsyncSceneLoad> start(int buildIndex, Work work);
+    // Every load under way stops and reports done without switching.
+    void replaceAll();
+    size_t running() const { return jobs_.size(); }
+
+    void endFrame() override;
+
+private:
+    struct Job {
+        std::shared_ptr<AsyncSceneLoad> load;
+        std::thread worker;
+    };
+    void finish(Job& job);
+
+    Runtime& runtime_;
+    std::vector<Job> jobs_;
+};
+
+}  // namespace engine

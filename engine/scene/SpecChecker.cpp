@@ -1,0 +1,115 @@
+#include "engine/scene/SpecChecker.h"
+
+#include "engine/scene/ObjectPath.h"
+#include "engine/scene/Template.h"
+
+namespace engine {
+
+namespace {
+
+template <class List>
+const ObjectSpec* findIn(const List& list, const ObjectPath& path) {
+    auto childrenOf = [](const ObjectSpec& s) -> const std::vector<ObjectSpec>& { return contentOf(s).children; };
+    auto name = [](const ObjectSpec& s) -> const std::string& { return s.name; };
+    return findBelow<ObjectSpec>(path.parts, 0, list, name, childrenOf);
+}
+
+}  // namespace
+
+SpecChecker::SpecChecker(const AssetCatalog& assets, const std::vector<ObjectSpec>* sceneRoots,
+                         ContentProblems& problems)
+    : assets_(assets), sceneRoots_(sceneRoots), problems_(problems) {}
+
+bool SpecChecker::checkValues(const std::vector<FieldValue>& fields, const std::string& at, const std::string& file) {
+    std::vector<Problem> found;
+    bool typed = true;
+    for (auto& f : fields) {
+        FieldCheck c;
+        c.pointer = pointerTo(at, f.field->name);
+        c.problems = &found;
+        c.refs = this;
+        f.field->check(*f.value, c);
+        if (!c.ok()) typed = false;
+    }
+    problems_.addAll(file, found);
+    return typed;
+}
+
+void SpecChecker::checkTree(const ObjectSpec& node, const std::string& file, const ObjectSpec& root) {
+    const ObjectSpec* savedRoot = root_;
+    if (node.instanceOf) {
+        // Overrides speak the instance's language: "." is the instance's root.
+        root_ = &node;
+        for (auto& o : node.overrides)
+            for (auto& c : o.components) checkValues(c.fields, c.pointer, file);
+        root_ = savedRoot;
+        if (sceneRoots_) {
+            bool savedOwn = ownFile_;
+            ownFile_ = false;
+            const Template& t = *node.instanceOf;
+            checkTree(t.root(), t.file(), t.root());
+            ownFile_ = savedOwn;
+        }
+        return;
+    }
+    root_ = &root;
+    for (auto& c : node.components) {
+        if (!c.type) continue;
+        bool typed = checkValues(c.fields, c.pointer, file);
+        if (ownFile_ && typed && c.type->validate && c.json) {
+            std::vector<Problem> found;
+            FieldCheck check;
+            check.pointer = c.pointer;
+            check.problems = &found;
+            check.refs = this;
+            c.type->validate(*c.json, check);
+            problems_.addAll(file, found);
+        }
+    }
+    for (auto& child : node.children) checkTree(child, file, root);
+    root_ = savedRoot;
+}
+
+const ObjectSpec* SpecChecker::find(const std::string& text, FieldCheck& c) {
+    ObjectPath path = ObjectPath::parse(text);
+    switch (path.kind) {
+        case ObjectPath::Kind::Empty:
+            return nullptr;
+        case ObjectPath::Kind::Invalid:
+            if (ownFile_)
+                c.fail("\"" + text + "\" is not a path: start it with \"/\" (from the top of the scene) or \".\" "
+                       "(from the template's root)");
+            return nullptr;
+        case ObjectPath::Kind::Absolute: {
+            if (!sceneRoots_) return nullptr;
+            const ObjectSpec* s = findIn(*sceneRoots_, path);
+            if (!s && !pathsUncertain_) c.fail("no object at \"" + text + "\"");
+            return s;
+        }
+        case ObjectPath::Kind::Relative: {
+            if (!ownFile_ || !root_) return nullptr;
+            const ObjectSpec* s = path.parts.empty() ? root_ : findIn(contentOf(*root_).children, path);
+            if (!s && !pathsUncertain_) c.fail("no object at \"" + text + "\"");
+            return s;
+        }
+    }
+    return nullptr;
+}
+
+void SpecChecker::object(const std::string& path, FieldCheck& c) { find(path, c); }
+
+void SpecChecker::component(const std::string& path, const std::function<bool(const Component&)>& matches,
+                            const std::string& wanted, FieldCheck& c) {
+    const ObjectSpec* s = find(path, c);
+    if (!s) return;
+    for (auto& comp : contentOf(*s).components)
+        if (comp.type && matches(comp.type->prototype())) return;
+    if (!pathsUncertain_) c.fail("object \"" + path + "\" has no " + wanted);
+}
+
+void SpecChecker::asset(std::string_view kind, const std::string& name, FieldCheck& c) {
+    if (!ownFile_) return;
+    if (!assets_.has(kind, name)) c.fail("unknown " + std::string(kind) + " \"" + name + "\"");
+}
+
+}  // namespace engine

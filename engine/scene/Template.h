@@ -1,0 +1,37 @@
+// A template: one object tree read from content/templates/NAME.json, checked once and
+// shared by every copy made from it. Immutable once loaded.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/ObjectSpec.h"
+
+namespace engine {
+
+class Template {
+public:
+    Template(std::string name, std::string file, std::unique_ptr<nlohmann::json> document, ObjectSpec root)
+        : name_(std::move(name)), file_(std::move(file)), document_(std::move(document)), root_(std::move(root)) {}
+
+    const std::string& name() const { return name_; }
+    const std::string& file() const { return file_; }
+    const ObjectSpec& root() const { return root_; }
+    size_t objectCount() const { return root_.objectCount; }
+
+private:
+    std::string name_;
+    std::string file_;
+    std::unique_ptr<nlohmann::json> document_;  // field values point into it
+    ObjectSpec root_;
+};
+
+inline const ObjectSpec& contentOf(const ObjectSpec& s) {
+    const ObjectSpec* p = &s;
+    while (p->instanceOf) p = &p->instanceOf->root();
+    return *p;
+}
+
+}  // namespace engine
