@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Registry.h"
+#include "engine/physics/PhysicsRegistration.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/render/RenderTypes.h"
 
@@ -15,6 +16,7 @@ static const ModuleRegistration kModules[] = {
     nullptr,
     registerRenderTypes,
     registerAudioTypes,
+    registerPhysicsTypes,
     registerNavTypes,
 };
 

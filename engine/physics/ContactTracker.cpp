@@ -23,15 +23,14 @@ ContactSide sideOf(const PhysicsBody& body, int child) {
 }  // namespace
 
 void ContactTracker::raise(ContactKind kind, const Pair& pair, Vec3 point, Vec3 normal) {
-    bool trigger = pair.a->isTrigger() || pair.b->isTrigger();
-    if (trigger) {
+    if (pair.trigger) {
         if (kind == ContactKind::CollisionEnter) kind = ContactKind::TriggerEnter;
         if (kind == ContactKind::CollisionExit) kind = ContactKind::TriggerExit;
     }
     ContactEvent event;
     event.kind = kind;
-    event.a = sideOf(*pair.a, pair.childA);
-    event.b = sideOf(*pair.b, pair.childB);
+    event.a = pair.sideA;
+    event.b = pair.sideB;
     event.point = point;
     event.normal = normal;
     events_.push_back(event);
@@ -56,7 +55,12 @@ void ContactTracker::update(btDispatcher& dispatcher) {
         for (int p = 0; p < points; ++p) {
             const btManifoldPoint& pt = manifold->getContactPoint(p);
             if (pt.getDistance() >= kTouchDistance) continue;
-            Pair pair{a, b, a->childCount() > 0 ? pt.m_index0 : -1, b->childCount() > 0 ? pt.m_index1 : -1, tick_};
+            Pair pair{a,
+                      b,
+                      sideOf(*a, a->childCount() > 0 ? pt.m_index0 : -1),
+                      sideOf(*b, b->childCount() > 0 ? pt.m_index1 : -1),
+                      a->isTrigger() || b->isTrigger(),
+                      tick_};
             pairs_.emplace(key, pair);
             raise(ContactKind::CollisionEnter, pair, fromBullet(pt.getPositionWorldOnB()),
                   fromBullet(pt.m_normalWorldOnB));

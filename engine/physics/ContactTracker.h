@@ -44,7 +44,10 @@ private:
     struct Pair {
         const PhysicsBody* a;
         const PhysicsBody* b;
-        int childA, childB;
+        // As reported at enter, so the exit names the same colliders even if a compound was
+        // rebuilt in between.
+        ContactSide sideA, sideB;
+        bool trigger;
         uint64_t lastTick;
     };
 

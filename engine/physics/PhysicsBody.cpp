@@ -121,6 +121,21 @@ void PhysicsBody::setFriction(float friction) {
     if (finite(friction) && friction >= 0) body_->setFriction(friction);
 }
 
+void PhysicsBody::setContinuous(bool continuous) {
+    if (!continuous) {
+        body_->setCcdMotionThreshold(0);
+        body_->setCcdSweptSphereRadius(0);
+        return;
+    }
+    btVector3 centre;
+    btScalar radius;
+    body_->getCollisionShape()->getBoundingSphere(centre, radius);
+    body_->setCcdMotionThreshold(radius * 0.5f);
+    body_->setCcdSweptSphereRadius(radius * 0.4f);
+}
+
+bool PhysicsBody::continuous() const { return body_->getCcdMotionThreshold() > 0; }
+
 std::string PhysicsBody::setShape(const Shape& shape) {
     if (auto error = shapeError(shape); !error.empty()) return error;
     bool mesh = std::holds_alternative<MeshShape>(shape);
@@ -135,7 +150,9 @@ std::string PhysicsBody::setShape(const Shape& shape) {
     meshKeep_ = std::move(built.mesh);
     childUsers_ = std::move(built.childUsers);
     mesh_ = mesh;
+    bool ccd = continuous();
     applyMotionFlags();
+    setContinuous(ccd);
     if (motion_ == BodyMotion::Dynamic) {
         body_->setLinearVelocity(linear);
         body_->setAngularVelocity(angular);
@@ -164,6 +181,8 @@ void PhysicsBody::applyImpulse(Vec3 impulse, Vec3 worldPoint) {
     body_->applyImpulse(toBullet(impulse), toBullet(worldPoint) - body_->getCenterOfMassPosition());
     body_->activate(true);
 }
+
+bool PhysicsBody::isAwake() const { return body_->isActive(); }
 
 Vec3 PhysicsBody::position() const {
     if (motion_ == BodyMotion::Kinematic) {

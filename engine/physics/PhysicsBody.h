@@ -48,6 +48,9 @@ public:
     void setAngularDrag(float drag);
     float angularDrag() const { return angularDrag_; }
     void setFriction(float friction);
+    // Continuous collision detection (swept), for small fast bodies.
+    void setContinuous(bool continuous);
+    bool continuous() const;
 
     // Replaces the shape, keeping place, motion and touching pairs. Returns the reason when
     // the shape is refused (see shapeError; a triangle mesh cannot be dynamic), else "".
@@ -64,6 +67,8 @@ public:
 
     Vec3 position() const;
     Quat rotation() const;
+    // False while Bullet has put a resting dynamic body to sleep (its place is unchanged).
+    bool isAwake() const;
     // Jumps to a place with no sweep and no velocity from the jump (kinematic bodies do not
     // fling what they land next to). Dynamic bodies keep their velocity.
     void teleport(Vec3 position, Quat rotation);

@@ -150,13 +150,7 @@ BodyResult PhysicsWorld::createBodyInternal(const BodyDesc& desc, bool character
     body->body_->setUserPointer(body.get());
     body->body_->setUserIndex(PhysicsBody::kBulletTag);
     body->body_->setUserIndex2(static_cast<int>(desc.owner));
-    if (desc.continuous) {
-        btVector3 centre;
-        btScalar radius;
-        shape.root->getBoundingSphere(centre, radius);
-        body->body_->setCcdMotionThreshold(radius * 0.5f);
-        body->body_->setCcdSweptSphereRadius(radius * 0.4f);
-    }
+    if (desc.continuous) body->setContinuous(true);
     body->applyMotionFlags();
     addToBullet(*body);
     bodies_.insert(body.get());

@@ -1,0 +1,89 @@
+// The physics of a running scene: a PhysicsWorld kept in step with the scene's collider,
+// rigid body and character controller components. Each fixed step it builds what changed,
+// moves kinematic bodies and moved colliders to their transforms, steps the world, writes
+// dynamic bodies back to their transforms (parents first), then delivers trigger enter/exit
+// and collision enter to the behaviours concerned.
+//
+// Created on first use by a physics component of the scene (PhysicsSystem::of).
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Service.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+class Scene;
+class Collider;
+class Rigidbody;
+class CharacterController;
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    // The collider's rigid body, or null for a static collider.
+    Rigidbody* rigidbody = nullptr;
+    Vec3 point;
+    Vec3 normal;
+    // Metres from the origin.
+    float distance = 0;
+};
+
+class PhysicsSystem : public Service {
+public:
+    PhysicsSystem();
+    ~PhysicsSystem() override;
+
+    // The scene's system, or null when it has none yet.
+    static PhysicsSystem* find(const Scene* scene);
+    // The scene's system, made if need be.
+    static PhysicsSystem& of(Scene& scene);
+
+    PhysicsWorld& world() { return world_; }
+
+    void fixedStep(float dt) override;
+    // Builds what changed since the last step; queries and moves do this themselves.
+    void flush();
+
+    // Closest collider along a ray / under a swept sphere; triggers only when asked.
+    std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                      int mask = PhysicsGroup::Solid, bool includeTriggers = false);
+    std::optional<RaycastHit> sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                         int mask = PhysicsGroup::Solid, bool includeTriggers = false);
+
+    // Component side: something about it changed and must be rebuilt.
+    void queue(Collider& collider);
+    void queue(Rigidbody& rigidbody);
+    // A kinematic switch to apply before the next step.
+    void queueMotion(Rigidbody& rigidbody);
+
+    // Bodies sharing this id are parts of one character (its capsule, limbs and triggers)
+    // and never touch each other: the nearest object up the tree with a character
+    // controller, else 0.
+    static uint32_t ownerOf(const Object& object);
+
+private:
+    void rebuildCollider(Collider& collider);
+    void rebuildRigidbody(Rigidbody& rigidbody);
+    void rebuildCharacter(CharacterController& controller);
+    void syncBeforeStep();
+    void writeBack();
+    void deliver(const std::vector<ContactEvent>& events);
+    // Drops entries whose component or body is gone.
+    template <class T>
+    static void prune(std::vector<Ref<T>>& list);
+    std::optional<RaycastHit> hitFrom(const std::optional<QueryHit>& hit) const;
+
+    PhysicsWorld world_;
+    std::vector<Ref<Collider>> dirtyColliders_;
+    std::vector<Ref<Rigidbody>> dirtyBodies_;
+    std::vector<Ref<Rigidbody>> dirtyMotion_;
+    // Components that own bodies, for the per-step transform sync.
+    std::vector<Ref<Rigidbody>> rigidbodies_;
+    std::vector<Ref<Collider>> standalone_;
+    bool depthOrderStale_ = false;
+};
+
+}  // namespace engine
