@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Registry.h"
 #include "engine/physics/PhysicsRegistration.h"
@@ -17,6 +18,7 @@ static const ModuleRegistration kModules[] = {
     registerRenderTypes,
     registerAudioTypes,
     registerPhysicsTypes,
+    registerAnimTypes,
     registerNavTypes,
 };
 

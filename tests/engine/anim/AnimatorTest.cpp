@@ -1,0 +1,153 @@
+// The Animator on a humanoid of plain limb objects, stepped by the real frame loop: every
+// clip moves limbs away from rest, a stride swings the legs against each other, disabling
+// freezes the limbs where they are, and getting up ends standing.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/Humanoid.h"
+#include "engine/core/Object.h"
+#include "tests/support/SceneFixture.h"
+
+namespace anim_test {
+namespace {
+
+using namespace engine;
+
+// Degrees between two rotations.
+float angleBetween(Quat a, Quat b) {
+    float d = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
+    return 2 * std::acos(std::fmin(1.0f, d)) * kRadToDeg;
+}
+
+struct Snapshot {
+    std::array<Quat, kLimbCount> rotation;
+    Vec3 hips;
+};
+
+class AnimatorFixture : public ::testing::Test, public testing_support::SceneFixture {
+protected:
+    AnimatorFixture() {
+        character = &create("Zombie");
+        limbs = buildHumanoid(*character, {.physics = false});
+        animator = &character->addComponent<Animator>();
+    }
+    Snapshot snapshot() const {
+        Snapshot s;
+        for (size_t i = 0; i < kLimbCount; ++i) s.rotation[i] = limbs[i]->transform().localRotation();
+        s.hips = limbs[0]->transform().localPosition();
+        return s;
+    }
+    // Largest turn of any limb between two snapshots, degrees.
+    static float largestTurn(const Snapshot& a, const Snapshot& b) {
+        float most = 0;
+        for (size_t i = 0; i < kLimbCount; ++i) most = std::fmax(most, angleBetween(a.rotation[i], b.rotation[i]));
+        return most;
+    }
+    Object& limb(Limb l) { return *limbs[static_cast<size_t>(l)]; }
+    // Forward swing of a hanging limb in degrees: positive when its lower end points +Z.
+    float forwardSwing(Limb l) {
+        Vec3 down = limb(l).transform().localRotation() * Vec3{0, -1, 0};
+        return std::atan2(down.z, -down.y) * kRadToDeg;
+    }
+
+    Object* character = nullptr;
+    LimbObjects limbs{};
+    Animator* animator = nullptr;
+};
+
+TEST_F(AnimatorFixture, FindsEveryLimbByName) {
+    frames(1);
+    ASSERT_TRUE(animator->rigged());
+    for (size_t i = 0; i < kLimbCount; ++i) EXPECT_EQ(animator->limb(static_cast<Limb>(i)), limbs[i]) << i;
+}
+
+class EveryClip : public AnimatorFixture, public ::testing::WithParamInterface<Clip> {};
+
+TEST_P(EveryClip, MovesLimbsAwayFromRestAndKeepsMoving) {
+    const Snapshot rest = snapshot();
+    animator->play(GetParam());
+    run(0.3);
+    const Snapshot early = snapshot();
+    run(0.3);
+    const Snapshot later = snapshot();
+    EXPECT_GT(largestTurn(rest, later), 3.0f);  // posed, not left at rest
+    EXPECT_GT(largestTurn(early, later), 0.5f); // animated, not a still pose
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, EveryClip,
+                         ::testing::Values(Clip::Idle, Clip::Walk, Clip::Run, Clip::Attack, Clip::GetUp),
+                         [](const auto& info) { return std::string(clipName(info.param)); });
+
+TEST_F(AnimatorFixture, StrideSwingsTheLegsAgainstEachOther) {
+    animator->play(Clip::Walk);
+    run(0.5);  // past the crossfade
+    float most = 0;
+    for (int i = 0; i < 60; ++i) {
+        frames(1);
+        const float left = forwardSwing(Limb::UpperLegL), right = forwardSwing(Limb::UpperLegR);
+        EXPECT_NEAR(left, -right, 1.0f);
+        most = std::fmax(most, std::fabs(left));
+    }
+    EXPECT_GT(most, 20.0f);  // a full cycle reaches the stride's swing
+}
+
+TEST_F(AnimatorFixture, SpeedScalesThePace) {
+    animator->play(Clip::Run);
+    animator->setSpeed(2.0f);
+    run(0.5);
+    EXPECT_NEAR(animator->clipTime(), 1.0f, 0.02f);
+    animator->setSpeed(-1.0f);  // refused as 0: the pose holds
+    const Snapshot held = snapshot();
+    run(0.5);
+    EXPECT_LT(largestTurn(held, snapshot()), 0.01f);
+}
+
+TEST_F(AnimatorFixture, DisabledLeavesTheLimbsWhereTheyAre) {
+    animator->play(Clip::Walk);
+    run(0.4);
+    animator->setEnabled(false);
+    // Something else (a ragdoll) moves a limb; the animator must not put it back.
+    limb(Limb::Head).transform().setLocalEulerAngles({70, 0, 0});
+    const Snapshot left = snapshot();
+    run(1.0);
+    EXPECT_LT(largestTurn(left, snapshot()), 1e-3f);
+    EXPECT_EQ(snapshot().hips, left.hips);
+
+    animator->setEnabled(true);
+    run(0.6);
+    EXPECT_GT(largestTurn(left, snapshot()), 5.0f);
+    // Back in the stride: the head is no longer thrown back.
+    EXPECT_LT(angleBetween(limb(Limb::Head).transform().localRotation(), Quat::identity()), 10.0f);
+}
+
+TEST_F(AnimatorFixture, GetUpEndsStandingAndGoesOnIdling) {
+    frames(1);
+    // Lying in a heap, as a ragdoll leaves a body.
+    limb(Limb::Hips).transform().setLocalPosition({0.3f, 0.15f, -0.4f});
+    limb(Limb::Spine).transform().setLocalEulerAngles({85, 20, 0});
+    limb(Limb::UpperLegR).transform().setLocalEulerAngles({-80, 0, 30});
+    animator->play(Clip::GetUp);
+    run(0.75);
+    EXPECT_EQ(animator->clip(), Clip::GetUp);
+    EXPECT_LT(limb(Limb::Hips).transform().localPosition().y, 0.9f);  // still rising
+    run(1.0);
+    EXPECT_EQ(animator->clip(), Clip::Idle);
+    EXPECT_NEAR(limb(Limb::Hips).transform().localPosition().y, 0.95f, 0.03f);
+    EXPECT_NEAR(limb(Limb::Hips).transform().localPosition().x, 0.0f, 1e-4f);
+    EXPECT_LT(angleBetween(limb(Limb::Spine).transform().localRotation(), Quat::identity()), 6.0f);
+    EXPECT_LT(angleBetween(limb(Limb::UpperLegR).transform().localRotation(), Quat::identity()), 6.0f);
+}
+
+TEST(AnimatorNames, UnknownClipNamesAreIgnored) {
+    Animator animator;
+    animator.playNamed("attack");
+    EXPECT_EQ(animator.clip(), Clip::Attack);
+    animator.playNamed("dance");
+    EXPECT_EQ(animator.clip(), Clip::Attack);
+}
+
+}  // namespace
+}  // namespace anim_test
