@@ -19,8 +19,10 @@ void ContentProblems::append(const ContentProblems& other) {
 }
 
 std::string pointerTo(std::string_view base, std::string_view key) {
-    std::string p(base);
-    p += '/';
+    std::string p;
+    p.reserve(base.size() + key.size() + 1);
+    p.append(base).push_back('/');
+    if (key.find_first_of("~/") == std::string_view::npos) return p.append(key);
     for (char ch : key) {
         if (ch == '~')
             p += "~0";

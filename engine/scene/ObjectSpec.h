@@ -44,7 +44,6 @@ struct OverrideSpec {
     std::optional<bool> active;
     std::optional<std::string> tag;
     std::vector<Component> components;
-    std::string pointer;
 };
 
 struct ObjectSpec {
@@ -64,7 +63,6 @@ struct ObjectSpec {
     std::shared_ptr<const Template> instanceOf;
     std::vector<OverrideSpec> overrides;
 
-    std::string pointer;
     // Objects this spec builds, itself included.
     size_t objectCount = 1;
 };

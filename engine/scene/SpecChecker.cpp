@@ -24,12 +24,20 @@ bool SpecChecker::checkValues(const std::vector<FieldValue>& fields, const std::
     std::vector<Problem> found;
     bool typed = true;
     for (auto& f : fields) {
+        FieldCheck quick;
+        quick.refs = this;
+        f.field->check(*f.value, quick);
+        if (quick.ok()) continue;
+        // Checks are pure: run again with the pointer, made only for values that fail.
         FieldCheck c;
         c.pointer = pointerTo(at, f.field->name);
         c.problems = &found;
         c.refs = this;
         f.field->check(*f.value, c);
-        if (!c.ok()) typed = false;
+        // Only a value of the wrong kind keeps the class validator from running.
+        FieldCheck kind;
+        f.field->check(*f.value, kind);
+        if (!kind.ok()) typed = false;
     }
     problems_.addAll(file, found);
     return typed;

@@ -31,11 +31,10 @@ void SpecReader::fail(const std::string& at, std::string message) {
     failed_ = true;
 }
 
-void SpecReader::readTransformKey(const std::string& key, const Json& v, const std::string& at, ObjectSpec& out) {
+void SpecReader::readTransformKey(const std::string& key, const Json& v, const std::string& objectAt, ObjectSpec& out) {
     FieldCheck c;
-    c.pointer = at;
     FieldTraits<Vec3>::check(v, c);
-    if (!c.ok()) return fail(at, c.own.front().message);
+    if (!c.ok()) return fail(pointerTo(objectAt, key), c.own.front().message);
     Vec3 value{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
     if (key == "position")
         out.position = value;
@@ -47,7 +46,6 @@ void SpecReader::readTransformKey(const std::string& key, const Json& v, const s
 
 void SpecReader::readObject(const Json& j, const std::string& at, ObjectSpec& out, int depth,
                             const std::string* defaultName) {
-    out.pointer = at;
     if (!j.is_object() || depth > kMaxDepth) incomplete_ = true;
     if (!j.is_object()) return fail(at, "expected an object {\"name\", ...} or a template instance {\"template\", ...}");
     if (depth > kMaxDepth) return fail(at, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
@@ -56,40 +54,43 @@ void SpecReader::readObject(const Json& j, const std::string& at, ObjectSpec& ou
     bool named = false;
     if (defaultName) out.name = *defaultName;
     for (auto& [key, v] : j.items()) {
-        std::string here = pointerTo(at, key);
+        // Pointers are made only when needed: most keys are fine.
+        auto here = [&, &key = key] { return pointerTo(at, key); };
         if (key == "name") {
-            if (!v.is_string()) fail(here, "expected a string");
+            if (!v.is_string()) fail(here(), "expected a string");
             else {
                 out.name = v.get<std::string>();
                 named = true;
             }
         } else if (key == "tag") {
-            if (!v.is_string()) fail(here, "expected a string");
+            if (!v.is_string()) fail(here(), "expected a string");
             else out.tag = v.get<std::string>();
         } else if (key == "active") {
-            if (!v.is_boolean()) fail(here, "expected true or false");
+            if (!v.is_boolean()) fail(here(), "expected true or false");
             else out.active = v.get<bool>();
         } else if (key == "position" || key == "rotation" || key == "scale") {
-            readTransformKey(key, v, here, out);
+            readTransformKey(key, v, at, out);
         } else if (key == "components") {
             if (!v.is_array()) {
-                fail(here, "expected a list of components");
+                fail(here(), "expected a list of components");
                 continue;
             }
+            std::string base = here();
             out.components.resize(v.size());
-            for (size_t i = 0; i < v.size(); ++i) readComponent(v[i], pointerTo(here, i), out.components[i]);
+            for (size_t i = 0; i < v.size(); ++i) readComponent(v[i], pointerTo(base, i), out.components[i]);
         } else if (key == "children") {
             if (!v.is_array()) {
-                fail(here, "expected a list of objects");
+                fail(here(), "expected a list of objects");
                 continue;
             }
+            std::string base = here();
             out.children.resize(v.size());
             for (size_t i = 0; i < v.size(); ++i) {
-                readObject(v[i], pointerTo(here, i), out.children[i], depth + 1);
+                readObject(v[i], pointerTo(base, i), out.children[i], depth + 1);
                 out.objectCount += out.children[i].objectCount;
             }
         } else {
-            fail(here, "unknown key \"" + key + "\" (an object has " + kObjectKeys + ")");
+            fail(here(), "unknown key \"" + key + "\" (an object has " + kObjectKeys + ")");
         }
     }
     if (!named && !defaultName && j.is_object() && !j.contains("name")) fail(at, "an object needs a \"name\"");
@@ -101,10 +102,10 @@ bool SpecReader::readFields(const ClassInfo& type, const Json& j, const std::str
     out.reserve(j.size());
     for (auto& [key, v] : j.items()) {
         if (key == "type" && skipType) continue;
-        std::string here = pointerTo(at, key);
+        auto here = [&, &key = key] { return pointerTo(at, key); };
         if (key == "enabled") {
             if (!v.is_boolean()) {
-                fail(here, "expected true or false");
+                fail(here(), "expected true or false");
                 ok = false;
             } else {
                 enabled = v.get<bool>();
@@ -113,7 +114,7 @@ bool SpecReader::readFields(const ClassInfo& type, const Json& j, const std::str
         }
         const FieldInfo* f = type.field(key);
         if (!f) {
-            fail(here, type.name + " has no field \"" + key + "\"");
+            fail(here(), type.name + " has no field \"" + key + "\"");
             ok = false;
             continue;
         }
@@ -174,8 +175,8 @@ void SpecReader::readInstance(const Json& j, const std::string& at, ObjectSpec& 
     out.objectCount = t->objectCount();
 
     for (auto& [key, v] : j.items()) {
-        std::string keyAt = pointerTo(at, key);
         if (key == "template") continue;
+        std::string keyAt = pointerTo(at, key);
         if (key == "name") {
             if (!v.is_string()) fail(keyAt, "expected a string");
             else out.name = v.get<std::string>();
@@ -186,7 +187,7 @@ void SpecReader::readInstance(const Json& j, const std::string& at, ObjectSpec& 
             if (!v.is_boolean()) fail(keyAt, "expected true or false");
             else out.active = v.get<bool>();
         } else if (key == "position" || key == "rotation" || key == "scale") {
-            readTransformKey(key, v, keyAt, out);
+            readTransformKey(key, v, at, out);
         } else if (key == "overrides") {
             if (!v.is_array()) {
                 fail(keyAt, "expected a list of overrides");
@@ -201,7 +202,6 @@ void SpecReader::readInstance(const Json& j, const std::string& at, ObjectSpec& 
 }
 
 void SpecReader::readOverride(const Json& j, const std::string& at, const ObjectSpec& instance, OverrideSpec& out) {
-    out.pointer = at;
     if (!j.is_object()) return fail(at, "expected an override {\"path\", \"active\", \"tag\", \"components\"}");
     const std::string& templateName = instance.instanceOf->name();
     auto p = j.find("path");
