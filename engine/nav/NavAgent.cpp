@@ -15,6 +15,11 @@ bool usable(float v, bool positive) { return std::isfinite(v) && (positive ? v >
 
 }  // namespace
 
+NavAgent::~NavAgent() {
+    // Normally gone already (onDestroy); this keeps the crowd from holding a dangling agent.
+    if (joined_) joined_->leave(*this);
+}
+
 NavSceneService* NavAgent::service() const {
     Scene* s = scene();
     return s ? s->service<NavSceneService>() : nullptr;

@@ -21,6 +21,8 @@ class Registry;
 
 class NavAgent : public Component {
 public:
+    ~NavAgent() override;
+
     // Settings; units metres and seconds. Bad values (negative, non-finite) are ignored.
     float speed() const { return params_.speed; }  // top speed, m/s
     void setSpeed(float metresPerSecond);
