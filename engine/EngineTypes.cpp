@@ -11,12 +11,15 @@
 
 namespace engine {
 
+void registerUiTypes(Registry&);  // engine/ui/UiTypes.cpp
+
 // Each module's table of classes, defined in that module's folder. Add new modules here.
 using ModuleRegistration = void (*)(Registry&);
 static const ModuleRegistration kModules[] = {
     nullptr,
     registerRenderTypes,
     registerAudioTypes,
+    registerUiTypes,
     registerPhysicsTypes,
     registerAnimTypes,
     registerNavTypes,

@@ -1,0 +1,9 @@
+#include "engine/ui/Selectable.h"
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+bool Selectable::acceptsUser() const { return interactable && isActiveAndEnabled() && !object().destroyPending(); }
+
+}  // namespace engine
