@@ -10,7 +10,12 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Runtime.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterMotor.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastVehicle.h"
@@ -250,6 +255,49 @@ void BM_CharacterMoves125(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CharacterMoves125)->Unit(benchmark::kMillisecond);
+
+// The component layer on top: 125 characters of 11 kinematic limb objects (Rigidbody and
+// CapsuleCollider each) under a moving parent, animated through their transforms; one
+// PhysicsSystem step, transform sync and write-back included.
+void BM_FixedStepComponents125(benchmark::State& state) {
+    Runtime runtime;
+    runtime.setScene(std::make_unique<Scene>("bench", 0));
+    Scene& scene = *runtime.scene();
+    Object& floor = scene.createObject("Floor");
+    floor.transform().setPosition({0, -0.5f, 0});
+    floor.addComponent<BoxCollider>().setSize({400, 1, 400});
+    std::vector<Object*> characters;
+    std::vector<Object*> limbs;
+    for (int n = 0; n < 125; ++n) {
+        Object& ch = scene.createObject("Zombie");
+        ch.transform().setPosition({-165.0f + (n % 25) * 13.0f, 0, -155.0f + (n / 25) * 40.0f});
+        characters.push_back(&ch);
+        for (const Limb& limb : kLimbs) {
+            Object& o = scene.createObject("Limb", &ch);
+            o.transform().setLocalPosition(limb.centre);
+            auto& capsule = o.addComponent<CapsuleCollider>();
+            capsule.setRadius(limb.radius);
+            capsule.setHeight(limb.height);
+            if (limb.sideways) capsule.setDirection(0);
+            o.addComponent<Rigidbody>().setIsKinematic(true);
+            limbs.push_back(&o);
+        }
+    }
+    PhysicsSystem& physics = PhysicsSystem::of(scene);
+    float t = 0;
+    for (auto _ : state) {
+        t += kStep;
+        for (size_t n = 0; n < characters.size(); ++n)
+            characters[n]->transform().setPosition(characters[n]->transform().position() +
+                                                   Vec3{0.01f * std::sin(t + n), 0, 0.01f});
+        for (size_t i = 0; i < limbs.size(); ++i) {
+            const Limb& limb = kLimbs[i % 11];
+            limbs[i]->transform().setLocalPosition(limb.centre + Vec3{0, 0, 0.1f * std::sin(6 * t + i)});
+        }
+        physics.fixedStep(kStep);
+    }
+}
+BENCHMARK(BM_FixedStepComponents125)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
