@@ -34,6 +34,14 @@ AssetCatalog& AssetCatalog::instance() {
         c->add("mesh", primitiveMeshNames());
         c->add("material", std::string("Default"));
         c->addSource("mesh", [dir] { return modelNames(dir.models()); });
+        c->addSource("template", [dir] {
+            std::vector<std::string> names;
+            std::error_code ec;
+            for (auto it = std::filesystem::directory_iterator(dir.templates(), ec);
+                 !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+                if (it->path().extension() == ".json") names.push_back(it->path().stem().string());
+            return names;
+        });
         c->addSource("material", [dir] {
             ContentProblems ignored;  // `drivetown check` reports the file's own problems
             std::vector<std::string> names;

@@ -61,7 +61,7 @@ std::unique_ptr<SceneDocument> SceneDocument::read(const std::string& file, Temp
         }
         // Values are checked only once every object is known: a path may point forward.
         {
-            SpecChecker checker(templates.assets(), &doc->roots_, found);
+            SpecChecker checker(templates.assets(), templates.dir(), &doc->roots_, found);
             checker.setPathsUncertain(reader.incomplete());
             for (size_t i = 0; i < doc->roots_.size(); ++i) {
                 checker.checkTree(doc->roots_[i], file, doc->roots_[i]);

@@ -1,7 +1,9 @@
 #include "engine/scene/SpecChecker.h"
 
+#include "engine/scene/JsonFile.h"
 #include "engine/scene/ObjectPath.h"
 #include "engine/scene/Template.h"
+#include "engine/scene/TemplateLibrary.h"
 
 namespace engine {
 
@@ -16,9 +18,9 @@ const ObjectSpec* findIn(const List& list, const ObjectPath& path) {
 
 }  // namespace
 
-SpecChecker::SpecChecker(const AssetCatalog& assets, const std::vector<ObjectSpec>* sceneRoots,
-                         ContentProblems& problems)
-    : assets_(assets), sceneRoots_(sceneRoots), problems_(problems) {}
+SpecChecker::SpecChecker(const AssetCatalog& assets, const ContentDir& templates,
+                         const std::vector<ObjectSpec>* sceneRoots, ContentProblems& problems)
+    : assets_(assets), templates_(templates), sceneRoots_(sceneRoots), problems_(problems) {}
 
 bool SpecChecker::checkValues(const std::vector<FieldValue>& fields, const std::string& at, const std::string& file) {
     std::vector<Problem> found;
@@ -117,6 +119,12 @@ void SpecChecker::component(const std::string& path, const std::function<bool(co
 
 void SpecChecker::asset(std::string_view kind, const std::string& name, FieldCheck& c) {
     if (!ownFile_) return;
+    if (kind == "template") {
+        // Only that it exists: the template's own problems are reported when it is read.
+        if (!TemplateLibrary::badName(name).empty() || !fileExists(templates_.templateFile(name)))
+            c.fail("unknown template \"" + name + "\" (no file " + templates_.templateFile(name) + ")");
+        return;
+    }
     if (!assets_.has(kind, name)) c.fail("unknown " + std::string(kind) + " \"" + name + "\"");
 }
 

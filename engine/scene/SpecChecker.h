@@ -11,6 +11,7 @@
 
 #include "engine/core/FieldTraits.h"
 #include "engine/scene/AssetCatalog.h"
+#include "engine/scene/ContentDir.h"
 #include "engine/scene/ContentProblems.h"
 #include "engine/scene/ObjectSpec.h"
 
@@ -19,7 +20,9 @@ namespace engine {
 class SpecChecker : public RefChecker {
 public:
     // `sceneRoots`: the scene's top-level objects; null checks a template on its own.
-    SpecChecker(const AssetCatalog& assets, const std::vector<ObjectSpec>* sceneRoots, ContentProblems& problems);
+    // Template names in values ("template" assets) are looked up in `templates`.
+    SpecChecker(const AssetCatalog& assets, const ContentDir& templates, const std::vector<ObjectSpec>* sceneRoots,
+                ContentProblems& problems);
 
     // Checks everything written in `file` under `node`, whose relative paths start at `root`
     // (the template's root, or the top-level object). With a scene, also checks the absolute
@@ -41,6 +44,7 @@ private:
     const ObjectSpec* find(const std::string& path, FieldCheck& c);
 
     const AssetCatalog& assets_;
+    const ContentDir& templates_;
     const std::vector<ObjectSpec>* sceneRoots_;
     ContentProblems& problems_;
     const ObjectSpec* root_ = nullptr;

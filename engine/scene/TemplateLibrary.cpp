@@ -52,7 +52,7 @@ TemplateLibrary::Entry TemplateLibrary::load(const std::string& name, std::vecto
     reader.readObject(*doc, "", root, 0, &name);
     chain.pop_back();
 
-    SpecChecker checker(assets_, nullptr, e.problems);
+    SpecChecker checker(assets_, dir_, nullptr, e.problems);
     checker.setPathsUncertain(reader.incomplete());
     checker.checkTree(root, file, root);
     if (!e.problems.empty()) return e;

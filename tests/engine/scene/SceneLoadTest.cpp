@@ -66,6 +66,7 @@ TEST_F(SceneLoad, GoodFileSetsEveryFieldAndResolvesReferences) {
     EXPECT_EQ(p.label, "hello");
     expectNear(p.offset, {1, 0, -1});
     EXPECT_EQ(p.look.name, "shiny");
+    EXPECT_EQ(p.spawn.name, "Car");
     // A reference forward in the file, to an object and to its component.
     EXPECT_EQ(p.target.get(), &at("/World/Goal"));
     EXPECT_EQ(p.body.get(), at("/World/Goal").getComponent<SceneBody>());

@@ -39,6 +39,7 @@ void registerSceneTestTypes() {
             .field("target", &SceneProbe::target)
             .field("body", &SceneProbe::body)
             .field("look", &SceneProbe::look)
+            .field("spawn", &SceneProbe::spawn)
             .field("list", &SceneProbe::list);
         engine::AssetCatalog::instance().add("testlook", std::vector<std::string>{"shiny", "matte"});
     });

@@ -17,6 +17,11 @@ struct LookKind {
     static constexpr const char* kDescription = "test look name";
 };
 
+struct TemplateKind {
+    static constexpr const char* kName = "template";
+    static constexpr const char* kDescription = "template name";
+};
+
 class SceneBody : public engine::Component {
 public:
     float radius = 1;
@@ -32,6 +37,7 @@ public:
     engine::Ref<engine::Object> target;
     engine::Ref<SceneBody> body;
     engine::AssetRef<LookKind> look;
+    engine::AssetRef<TemplateKind> spawn;
     std::vector<engine::Ref<engine::Object>> list;
 
     // What the hooks saw.
