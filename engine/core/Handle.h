@@ -56,6 +56,8 @@ private:
 };
 
 // A weak reference. Acting through an empty Ref does nothing at the call sites that check it.
+// It keeps the pointer it was given and hands it out only while the handle still resolves,
+// so reading one needs no complete type (headers may hold refs to forward-declared classes).
 template <class T>
 class Ref {
 public:
@@ -64,25 +66,18 @@ public:
     Ref(T* target) { *this = target; }
 
     Ref& operator=(T* target) {
+        target_ = target;
         if (!target) {
             id_ = {};
-        } else if constexpr (std::is_base_of_v<Object, T> || std::is_same_v<Object, T>) {
-            id_ = static_cast<Object*>(target)->handleId();
+        } else if constexpr (std::is_same_v<Object, T>) {
+            id_ = target->handleId();
         } else {
-            id_ = static_cast<Component*>(target)->handleId();
+            id_ = static_cast<const Component*>(target)->handleId();
         }
         return *this;
     }
 
-    T* get() const {
-        void* p = HandleTable::instance().resolve(id_);
-        if (!p) return nullptr;
-        if constexpr (std::is_same_v<Object, T>) {
-            return static_cast<Object*>(p);
-        } else {
-            return static_cast<T*>(static_cast<Component*>(p));
-        }
-    }
+    T* get() const { return HandleTable::instance().resolve(id_) ? target_ : nullptr; }
     T* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return id_ == o.id_; }
@@ -90,6 +85,7 @@ public:
 
 private:
     HandleId id_{};
+    T* target_ = nullptr;
 };
 
 }  // namespace engine
