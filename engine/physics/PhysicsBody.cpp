@@ -67,7 +67,7 @@ void PhysicsBody::applyMotionFlags() {
     body_->updateInertiaTensor();
     body_->clearForces();
     if (motion_ == BodyMotion::Dynamic) {
-        body_->forceActivationState(ACTIVE_TAG);
+        body_->forceActivationState(sleepAllowed_ ? ACTIVE_TAG : DISABLE_DEACTIVATION);
         body_->setDeactivationTime(0);
     } else {
         body_->setLinearVelocity(btVector3(0, 0, 0));
@@ -183,6 +183,11 @@ void PhysicsBody::applyImpulse(Vec3 impulse, Vec3 worldPoint) {
 }
 
 bool PhysicsBody::isAwake() const { return body_->isActive(); }
+
+void PhysicsBody::setSleepAllowed(bool allowed) {
+    sleepAllowed_ = allowed;
+    if (motion_ == BodyMotion::Dynamic) body_->forceActivationState(allowed ? ACTIVE_TAG : DISABLE_DEACTIVATION);
+}
 
 Vec3 PhysicsBody::position() const {
     if (motion_ == BodyMotion::Kinematic) {

@@ -69,6 +69,9 @@ public:
     Quat rotation() const;
     // False while Bullet has put a resting dynamic body to sleep (its place is unchanged).
     bool isAwake() const;
+    // A body that may not sleep stays awake at rest (a car's chassis: the raycast vehicle
+    // pushes it without waking it). Kept across kinematic switches and shape changes.
+    void setSleepAllowed(bool allowed);
     // Jumps to a place with no sweep and no velocity from the jump (kinematic bodies do not
     // fling what they land next to). Dynamic bodies keep their velocity.
     void teleport(Vec3 position, Quat rotation);
@@ -115,6 +118,7 @@ private:
     bool character_ = false;
     bool mesh_ = false;
     bool enabled_ = true;
+    bool sleepAllowed_ = true;
     int group_ = PhysicsGroup::Static;
     float mass_ = 1.0f;
     float linearDrag_ = 0.0f;

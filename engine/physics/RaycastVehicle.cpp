@@ -14,7 +14,7 @@ RaycastVehicle::RaycastVehicle(PhysicsWorld& world, PhysicsBody& chassis) : worl
     vehicle_ = std::make_unique<btRaycastVehicle>(tuning, &chassis.bullet(), raycaster_.get());
     // Right, up, forward: X, Y, Z.
     vehicle_->setCoordinateSystem(0, 1, 2);
-    chassis.bullet().setActivationState(DISABLE_DEACTIVATION);
+    chassis.setSleepAllowed(false);
     world.bullet().addAction(vehicle_.get());
 }
 
@@ -22,7 +22,10 @@ RaycastVehicle::~RaycastVehicle() { detach(); }
 
 void RaycastVehicle::detach() {
     if (world_) {
-        if (chassis_) world_->bullet().removeAction(vehicle_.get());
+        if (chassis_) {
+            world_->bullet().removeAction(vehicle_.get());
+            chassis_->setSleepAllowed(true);
+        }
         world_->vehicles_.erase(this);
     }
     world_ = nullptr;

@@ -198,6 +198,17 @@ TEST_F(Queries, WheelsStandOnTheRoadUnderATrigger) {
     for (int i = 0; i < car->bullet().getNumWheels(); ++i)
         EXPECT_TRUE(car->bullet().getWheelInfo(i).m_raycastInfo.m_isInContact) << "wheel " << i;
     EXPECT_NEAR(car->forwardSpeedKmh(), 0.0f, 0.5f);
+
+    // Parked a long while, and through a kinematic switch (a garage), it never falls asleep:
+    // a sleeping chassis would ignore the engine.
+    chassis->setKinematic(true);
+    chassis->setKinematic(false);
+    run(4.0f);
+    EXPECT_TRUE(chassis->isAwake());
+    run(2.0f, [&] {
+        for (int w = 0; w < 2; ++w) car->bullet().applyEngineForce(3000, w);
+    });
+    EXPECT_GT(car->forwardSpeedKmh(), 5.0f);
 }
 
 TEST_F(Bodies, JointHoldsAReleasedLimbToItsParent) {
