@@ -258,7 +258,9 @@ void PhysicsSystem::rebuildCharacter(CharacterController& cc) {
         cc.motor_->setStepOffset(cc.stepOffset_);
         cc.motor_->setSlopeLimit(cc.slopeLimit_);
         cc.motor_->setEnabled(true);
-        if (cc.object().transform().worldVersion() != cc.syncedVersion_) {
+        // Moved while off, or its centre changed: the capsule goes where the object says.
+        if (cc.object().transform().worldVersion() != cc.syncedVersion_ ||
+            distance(cc.motor_->position(), cc.capsuleCentre()) > 1e-4f) {
             cc.motor_->teleport(cc.capsuleCentre());
             cc.syncedVersion_ = cc.object().transform().worldVersion();
         }
