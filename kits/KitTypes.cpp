@@ -5,6 +5,7 @@
 #include "engine/EngineTypes.h"
 #include "engine/core/Registry.h"
 #include "kits/enginesound/EngineSound.h"
+#include "kits/shooter/ShooterTypes.h"
 
 namespace kits {
 
@@ -18,6 +19,7 @@ static const KitRegistration kKits[] = {
     nullptr,
     enginesound::registerEngineSoundTypes,
     ads::registerAdKit,
+    shooter::registerShooterKit,
 };
 
 void registerKitTypes() {

@@ -1,0 +1,346 @@
+#include "kits/shooter/ZombieCharacter.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/Ragdoll.h"
+#include "engine/core/Object.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavSceneService.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/CharacterMotor.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "kits/shooter/PlayerHealth.h"
+#include "kits/shooter/ShooterService.h"
+
+namespace kits::shooter {
+
+using namespace engine;
+
+namespace {
+
+// Where on the target the zombie looks for it, above its origin.
+constexpr float kTargetChest = 1.0f;
+// Seconds between new routes while chasing, and metres the quarry must move to force one.
+constexpr float kRepathSeconds = 0.5f;
+constexpr float kRepathDistance = 1.0f;
+// A wander that has not arrived after this long gives up.
+constexpr float kWanderGiveUp = 15.0f;
+// Close enough to a point walked to straight, metres.
+constexpr float kDirectArrive = 0.3f;
+
+float planarDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+PlayerHealth* healthOf(Object& target) { return target.getComponentInParent<PlayerHealth>(); }
+
+}  // namespace
+
+const char* zombieStateName(ZombieState state) {
+    switch (state) {
+    case ZombieState::Idle: return "idle";
+    case ZombieState::Wander: return "wander";
+    case ZombieState::Chase: return "chase";
+    case ZombieState::Attack: return "attack";
+    case ZombieState::Dying: break;
+    }
+    return "dying";
+}
+
+NavAgent* ZombieCharacter::agent() const {
+    NavAgent* a = agent_.get();
+    return a ? a : object().getComponent<NavAgent>();
+}
+
+CharacterController* ZombieCharacter::controller() const {
+    CharacterController* c = controller_.get();
+    return c ? c : object().getComponent<CharacterController>();
+}
+
+Animator* ZombieCharacter::animator() const {
+    Animator* a = animator_.get();
+    return a ? a : object().getComponent<Animator>();
+}
+
+Ragdoll* ZombieCharacter::ragdoll() const {
+    Ragdoll* r = ragdoll_.get();
+    return r ? r : object().getComponent<Ragdoll>();
+}
+
+void ZombieCharacter::start() {
+    agent_ = object().getComponent<NavAgent>();
+    controller_ = object().getComponent<CharacterController>();
+    animator_ = object().getComponent<Animator>();
+    ragdoll_ = object().getComponent<Ragdoll>();
+    home_ = object().transform().position();
+    // Spread the zombies' sight checks over the interval.
+    sightTimer_ = runtime()->randomRange(0, std::fmax(sightInterval, 0.0f));
+    if (state_ != ZombieState::Dying) enter(ZombieState::Idle);
+}
+
+void ZombieCharacter::assignState(std::string name) {
+    if (name == "dying") die();
+}
+
+void ZombieCharacter::takeDamage(float amount) {
+    if (isDying() || !std::isfinite(amount) || amount <= 0) return;
+    health -= amount;
+    if (health <= 0) die();
+}
+
+void ZombieCharacter::die() {
+    if (isDying()) return;
+    if (!controller_) controller_ = object().getComponent<CharacterController>();
+    if (!agent_) agent_ = object().getComponent<NavAgent>();
+    if (!ragdoll_) ragdoll_ = object().getComponent<Ragdoll>();
+    if (!animator_) animator_ = object().getComponent<Animator>();
+    state_ = ZombieState::Dying;
+    hasGoal_ = false;
+    Vec3 velocity;
+    if (NavAgent* agent = agent_.get()) {
+        velocity = agent->velocity();
+        agent->resetPath();
+        agent->setEnabled(false);
+    }
+    if (CharacterController* cc = controller_.get()) {
+        if (directMove_) velocity = cc->velocity();
+        cc->setEnabled(false);
+    }
+    if (Ragdoll* ragdoll = ragdoll_.get())
+        ragdoll->releaseWith(velocity);
+    else if (Animator* animator = animator_.get())
+        animator->setEnabled(false);
+}
+
+void ZombieCharacter::enter(ZombieState state) {
+    state_ = state;
+    stateTime_ = 0;
+    switch (state) {
+    case ZombieState::Idle:
+        stop();
+        idleFor_ = runtime()->randomRange(idleSecondsMin, std::fmax(idleSecondsMin, idleSecondsMax) + 1e-3f);
+        break;
+    case ZombieState::Wander: {
+        const float angle = runtime()->randomRange(0, 2 * kPi);
+        const float reach = std::sqrt(runtime()->randomRange(0, 1)) * std::fmax(0.0f, wanderRadius);
+        goTo(home_ + Vec3{std::sin(angle) * reach, 0, std::cos(angle) * reach}, walkSpeed);
+        break;
+    }
+    case ZombieState::Chase:
+        repathTimer_ = 0;
+        break;
+    case ZombieState::Attack:
+        stop();
+        attackTimer_ = attackInterval * 0.5f;
+        break;
+    case ZombieState::Dying: break;
+    }
+}
+
+void ZombieCharacter::goTo(Vec3 point, float speed) {
+    hasGoal_ = true;
+    goal_ = point;
+    goalSpeed_ = speed;
+    if (directMove_) return;
+    if (NavAgent* agent = agent_.get()) {
+        agent->setSpeed(speed);
+        agent->setDestination(point);
+    }
+}
+
+void ZombieCharacter::stop() {
+    hasGoal_ = false;
+    if (NavAgent* agent = agent_.get(); agent && agent->hasPath()) agent->resetPath();
+}
+
+bool ZombieCharacter::lookFor(Object& target) {
+    const Vec3 eye = object().transform().position() + Vec3{0, eyeHeight, 0};
+    const Vec3 chest = target.transform().position() + Vec3{0, kTargetChest, 0};
+    const float reach = distance(eye, chest);
+    if (!(reach <= sightRange)) return false;
+    if (PlayerHealth* health = healthOf(target); health && health->isDown()) return false;
+    PhysicsSystem* physics = PhysicsSystem::find(scene());
+    if (!physics || reach < 1e-3f) return true;
+    // Only the static world (buildings, walls) blocks the view.
+    return !physics->raycast(eye, chest - eye, reach, PhysicsGroup::Static);
+}
+
+void ZombieCharacter::face(Vec3 point) {
+    Transform& t = object().transform();
+    const Vec3 to = point - t.position();
+    if (std::hypot(to.x, to.z) < 1e-3f) return;
+    t.setRotation(Quat::fromEuler({0, std::atan2(to.x, to.z) * kRadToDeg, 0}));
+}
+
+void ZombieCharacter::strike(Object& target) {
+    if (PlayerHealth* health = healthOf(target)) health->takeDamage(attackDamage);
+}
+
+void ZombieCharacter::update() {
+    if (isDying()) return;
+    CharacterController* cc = controller_.get();
+    if (cc && !cc->isActiveAndEnabled()) {
+        // Knocked down by someone else: lie still until the controller is back.
+        if (!knockedDown_) {
+            knockedDown_ = true;
+            stop();
+            // Stop dead rather than coast to a halt (a warp leaves the agent at rest).
+            if (NavAgent* agent = agent_.get(); agent && agent->isOnNavMesh())
+                agent->warp(object().transform().position());
+        }
+        return;
+    }
+    if (knockedDown_) {
+        knockedDown_ = false;
+        enter(ZombieState::Idle);
+    }
+    directMove_ = !agent_ || !scene()->service<NavSceneService>();
+
+    const float dt = time().deltaTime;
+    stateTime_ += dt;
+    Object* target = ShooterService::of(*scene()).player(*scene(), time().frameCount, targetTag);
+    sightTimer_ -= dt;
+    if (sightTimer_ <= 0) {
+        sightTimer_ = std::fmax(sightTimer_ + sightInterval, 0.0f);
+        seen_ = target && lookFor(*target);
+        if (seen_) lastSeenTime_ = time().time;
+    }
+    if (!target) seen_ = false;
+    if (seen_) lastSeen_ = target->transform().position();
+    const Vec3 me = object().transform().position();
+    const float reach = target ? planarDistance(me, target->transform().position())
+                               : std::numeric_limits<float>::infinity();
+
+    switch (state_) {
+    case ZombieState::Idle:
+        if (seen_)
+            enter(ZombieState::Chase);
+        else if (stateTime_ >= idleFor_)
+            enter(ZombieState::Wander);
+        break;
+    case ZombieState::Wander: {
+        const bool arrived = directMove_ ? !hasGoal_ : (!agent_ || !agent_->hasPath());
+        if (seen_)
+            enter(ZombieState::Chase);
+        else if (arrived || stateTime_ > kWanderGiveUp)
+            enter(ZombieState::Idle);
+        break;
+    }
+    case ZombieState::Chase:
+        if (seen_ && reach <= attackRange) {
+            enter(ZombieState::Attack);
+        } else if (time().time - lastSeenTime_ > memorySeconds) {
+            enter(ZombieState::Idle);
+        } else {
+            repathTimer_ -= dt;
+            if (repathTimer_ <= 0 || !hasGoal_ || distance(goal_, lastSeen_) > kRepathDistance) {
+                goTo(lastSeen_, runSpeed);
+                repathTimer_ = kRepathSeconds;
+            }
+        }
+        break;
+    case ZombieState::Attack: {
+        PlayerHealth* health = target ? healthOf(*target) : nullptr;
+        if (!target || (health && health->isDown())) {
+            enter(ZombieState::Idle);
+            break;
+        }
+        if (reach > attackRange * 1.25f) {
+            enter(ZombieState::Chase);
+            break;
+        }
+        face(target->transform().position());
+        attackTimer_ -= dt;
+        if (attackTimer_ <= 0) {
+            strike(*target);
+            attackTimer_ += std::fmax(attackInterval, 0.05f);
+        }
+        break;
+    }
+    case ZombieState::Dying: return;
+    }
+    if (directMove_) walkDirect(dt);
+    animate();
+}
+
+void ZombieCharacter::walkDirect(float dt) {
+    CharacterController* cc = controller_.get();
+    if (!cc) return;
+    Vec3 velocity;
+    if (hasGoal_) {
+        const Vec3 me = object().transform().position();
+        Vec3 to{goal_.x - me.x, 0, goal_.z - me.z};
+        const float left = length(to);
+        if (left < kDirectArrive) {
+            hasGoal_ = false;
+        } else {
+            velocity = to * (std::fmin(goalSpeed_, left / std::fmax(dt, 1e-4f)) / left);
+            face(goal_);
+        }
+    }
+    // Also when standing: gravity keeps it on the ground.
+    cc->move(velocity, dt);
+}
+
+void ZombieCharacter::animate() {
+    Animator* animator = animator_.get();
+    if (!animator || !animator->isActiveAndEnabled()) return;
+    Vec3 v;
+    if (directMove_) {
+        if (CharacterController* cc = controller_.get()) v = cc->velocity();
+    } else if (NavAgent* agent = agent_.get()) {
+        v = agent->velocity();
+    }
+    const float speed = std::hypot(v.x, v.z);
+    switch (state_) {
+    case ZombieState::Idle: animator->play(Clip::Idle); animator->setSpeed(1); break;
+    case ZombieState::Wander:
+        animator->play(speed > 0.1f ? Clip::Walk : Clip::Idle);
+        animator->setSpeed(speed > 0.1f ? clamp(speed / std::fmax(walkSpeed, 0.1f), 0.3f, 1.6f) : 1);
+        break;
+    case ZombieState::Chase:
+        animator->play(speed > 0.1f ? Clip::Run : Clip::Idle);
+        animator->setSpeed(speed > 0.1f ? clamp(speed / std::fmax(runSpeed, 0.1f), 0.3f, 1.6f) : 1);
+        break;
+    case ZombieState::Attack: animator->play(Clip::Attack); animator->setSpeed(1); break;
+    case ZombieState::Dying: break;
+    }
+}
+
+void ZombieCharacter::lateUpdate() {
+    if (isDying() || directMove_) return;
+    // The agent moved the object after the updates: bring the capsule along, so cars and
+    // rounds meet the zombie where it is.
+    CharacterController* cc = controller_.get();
+    CharacterMotor* motor = cc && cc->isActiveAndEnabled() ? cc->motor() : nullptr;
+    if (!motor) return;
+    const Transform& t = object().transform();
+    const Vec3 s = t.lossyScale();
+    const Vec3 centre = t.position() + t.rotation() * scale(cc->center(), {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    if (distance(motor->position(), centre) > 0.01f) motor->teleport(centre);
+}
+
+void registerZombieCharacter(Registry& r) {
+    r.add<ZombieCharacter>("ZombieCharacter")
+        .field("health", &ZombieCharacter::health)
+        .field("walkSpeed", &ZombieCharacter::walkSpeed)
+        .field("runSpeed", &ZombieCharacter::runSpeed)
+        .field("sightRange", &ZombieCharacter::sightRange)
+        .field("sightInterval", &ZombieCharacter::sightInterval)
+        .field("memorySeconds", &ZombieCharacter::memorySeconds)
+        .field("eyeHeight", &ZombieCharacter::eyeHeight)
+        .field("attackRange", &ZombieCharacter::attackRange)
+        .field("attackDamage", &ZombieCharacter::attackDamage)
+        .field("attackInterval", &ZombieCharacter::attackInterval)
+        .field("wanderRadius", &ZombieCharacter::wanderRadius)
+        .field("idleSecondsMin", &ZombieCharacter::idleSecondsMin)
+        .field("idleSecondsMax", &ZombieCharacter::idleSecondsMax)
+        .field("targetTag", &ZombieCharacter::targetTag)
+        .property("state", &ZombieCharacter::stateName, &ZombieCharacter::assignState)
+        .op("die", &ZombieCharacter::die);
+}
+
+}  // namespace kits::shooter
