@@ -10,9 +10,7 @@ static int notYet(const char* what) {
     return 1;
 }
 
-int runHeadless(const Options&) { return notYet("the headless console"); }
 int runWindowed(const Options&) { return notYet("the window"); }
-int runCheck(const Options&) { return notYet("check"); }
 int runCarTest(const Options&) { return notYet("cartest"); }
 
 }  // namespace app

@@ -10,13 +10,18 @@ namespace game {
 void registerAdsBehaviours(engine::Registry&);
 
 void registerStateBehaviours(engine::Registry&);
+void registerScenesBehaviours(engine::Registry&);
+
+void registerGarageBehaviours(engine::Registry&);
 
 // Each area's table of behaviours, defined in that area's folder. Add new areas here.
 using AreaRegistration = void (*)(engine::Registry&);
 static const AreaRegistration kAreas[] = {
     nullptr,
     registerStateBehaviours,
+    registerScenesBehaviours,
     registerAdsBehaviours,
+    registerGarageBehaviours,
 };
 
 void registerGameTypes() {

@@ -1,5 +1,8 @@
 #include "engine/audio/AudioSource.h"
 
+#include "engine/audio/ClipLibrary.h"
+#include "engine/scene/AssetCatalog.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -74,6 +77,13 @@ void AudioSource::onDeactivate() {
 }
 
 void registerAudioTypes(Registry& r) {
+    // Scene data names clips by the names in the shipped recipes.
+    AssetCatalog::instance().addSource(ClipAsset::kName, [] {
+        std::vector<std::string> errors;
+        ClipLibrary library;
+        library.loadFile(ClipLibrary::defaultPath(), errors);
+        return library.names();
+    });
     r.add<AudioSource>("AudioSource")
         .field("clip", &AudioSource::clip)
         .property("volume", &AudioSource::volume, &AudioSource::setVolume)

@@ -1,5 +1,7 @@
 #include "engine/nav/NavAgent.h"
 
+#include "engine/nav/NavGround.h"
+
 #include <cmath>
 
 #include "engine/core/Object.h"
@@ -133,6 +135,8 @@ void NavAgent::warp(Vec3 position) {
 }
 
 void registerNavTypes(Registry& r) {
+    registerNavGround(r);
+    installSceneNavBuild();
     r.add<NavAgent>("NavAgent")
         .property("speed", &NavAgent::speed, &NavAgent::setSpeed)
         .property("stoppingDistance", &NavAgent::stoppingDistance, &NavAgent::setStoppingDistance)

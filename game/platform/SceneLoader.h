@@ -5,7 +5,14 @@
 
 #include <memory>
 
+#include "engine/core/Math.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Service.h"
+#include "engine/scene/SceneLoader.h"
+#include "game/platform/TemplateRef.h"
+
 namespace engine {
+class Object;
 class Runtime;
 class AsyncSceneLoad;
 }  // namespace engine
@@ -25,6 +32,13 @@ private:
     std::shared_ptr<const engine::AsyncSceneLoad> load_;
 };
 
+// Content other than the game's own (a test fixture's folder): put one in the runtime's
+// services and the facade loads from it.
+struct SceneSource : engine::Service {
+    explicit SceneSource(engine::ContentDir dir) : loader(std::move(dir)) {}
+    engine::SceneLoader loader;
+};
+
 class SceneLoader {
 public:
     explicit SceneLoader(engine::Runtime* runtime) : runtime_(runtime) {}
@@ -32,8 +46,13 @@ public:
     void loadScene(int buildIndex);
     // Starts a background replacing load.
     AsyncOperation loadSceneAsync(int buildIndex);
+    // A copy of a template at a world position and rotation, top level or under `parent`;
+    // null when there is no running scene or the template cannot be made.
+    engine::Object* instantiate(const TemplateRef& t, engine::Vec3 position, engine::Quat rotation,
+                                engine::Object* parent = nullptr);
 
 private:
+    engine::SceneLoader& loader() const;
     engine::Runtime* runtime_;
 };
 

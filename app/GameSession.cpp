@@ -1,0 +1,91 @@
+#include "app/GameSession.h"
+
+#include <cstdio>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/ClipLibrary.h"
+#include "engine/prefs/PrefsService.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/render/GraphicsQuality.h"
+#include "engine/scene/SceneLoader.h"
+#include "game/GameTypes.h"
+
+namespace app {
+
+namespace {
+
+std::string joinLines(const std::vector<std::string>& lines) {
+    std::string s;
+    for (auto& l : lines) s += (s.empty() ? "" : "\n") + l;
+    return s;
+}
+
+// The quality level stored between runs (a runtime setting of ours, not a game key).
+constexpr const char* kQualityKey = "drivetown.graphicsQuality";
+
+}  // namespace
+
+GameSession::GameSession() : runtime_(std::make_unique<engine::Runtime>()) {}
+
+GameSession::~GameSession() { close(); }
+
+std::optional<std::string> GameSession::open(const Options& o, bool windowed) {
+    game::registerGameTypes();
+    runtime_->setSeed(o.seed);
+
+    engine::PrefsStore::installTerminationCommit();
+    std::string path = o.prefs.empty() ? engine::PrefsStore::defaultPath() : o.prefs;
+    auto opened = engine::PrefsStore::open(path);
+    if (!opened.warning.empty()) std::fprintf(stderr, "drivetown: %s\n", opened.warning.c_str());
+    if (!opened.store) {
+        // A store we cannot read safely is left alone; this run keeps nothing.
+        std::fprintf(stderr, "drivetown: %s; this run will not save\n", opened.error.c_str());
+        opened = engine::PrefsStore::open(":memory:");
+        if (!opened.store) return "cannot start the preferences store: " + opened.error;
+    }
+    engine::PrefsStore& prefs = runtime_->services().emplace<engine::PrefsService>(std::move(opened.store)).store();
+
+    auto& audio = runtime_->services().emplace<engine::AudioSystem>(*runtime_);
+    std::vector<std::string> problems;
+    if (!audio.loadClips(engine::ClipLibrary::defaultPath(), problems)) return joinLines(problems);
+    if (windowed) {
+        std::string warning;
+        if (!audio.openDevice(warning) && !warning.empty()) std::fprintf(stderr, "drivetown: %s\n", warning.c_str());
+    }
+
+    int quality = o.quality >= 0 ? o.quality : prefs.getInt(kQualityKey, 3);
+    runtime_->services().emplace<engine::GraphicsQuality>(&runtime_->events(), quality);
+
+    if (!o.sceneFile.empty()) return loadFile(o.sceneFile);
+    return loadIndex(o.scene >= 0 ? o.scene : 0);
+}
+
+void GameSession::close() {
+    if (closed_ || !runtime_) return;
+    closed_ = true;
+    if (auto* q = runtime_->service<engine::GraphicsQuality>())
+        if (auto* p = runtime_->service<engine::PrefsService>()) p->store().setInt(kQualityKey, q->level());
+    runtime_->quit();
+}
+
+std::optional<std::string> GameSession::loadIndex(int index) {
+    auto result = engine::SceneLoader::standard().loadNow(*runtime_, index);
+    if (!result) return joinLines(result.problems);
+    return std::nullopt;
+}
+
+std::optional<std::string> GameSession::loadFile(const std::string& path) {
+    auto result = engine::SceneLoader::standard().loadFileNow(*runtime_, path);
+    if (!result) return joinLines(result.problems);
+    return std::nullopt;
+}
+
+ConsoleHost GameSession::consoleHost() {
+    ConsoleHost host;
+    host.loadIndex = [this](int i) { return loadIndex(i); };
+    host.loadFile = [this](const std::string& p) { return loadFile(p); };
+    if (auto* p = runtime_->service<engine::PrefsService>()) host.prefs = &p->store();
+    return host;
+}
+
+}  // namespace app
