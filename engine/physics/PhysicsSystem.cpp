@@ -9,6 +9,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/CharacterMotor.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -43,6 +44,17 @@ ConvexShape toConvex(const Shape& shape) {
 
 Shape toShape(const ConvexShape& shape) {
     return std::visit([](const auto& s) -> Shape { return s; }, shape);
+}
+
+// A kinematic body sweeps to its transform's new place (and pushes what is in the way),
+// unless the place is too far for one step to be motion: a spawn or a console move jumps,
+// rather than fling what stands near the destination. Other bodies jump.
+void follow(PhysicsBody& body, Vec3 position, Quat rotation) {
+    constexpr float kJump = 2.0f;  // metres in one step: 100 m/s at 0.02 s
+    if (body.isKinematic() && distance(body.position(), position) < kJump)
+        body.moveKinematic(position, rotation);
+    else
+        body.teleport(position, rotation);
 }
 
 }  // namespace
@@ -275,10 +287,7 @@ void PhysicsSystem::syncBeforeStep() {
         uint64_t version = t.worldVersion();
         if (version == rb.syncedVersion_) continue;
         // Kinematic: follow the transform. Dynamic: someone moved it; jump there.
-        if (rb.body_->isKinematic())
-            rb.body_->moveKinematic(t.position(), t.rotation());
-        else
-            rb.body_->teleport(t.position(), t.rotation());
+        follow(*rb.body_, t.position(), t.rotation());
         rb.syncedVersion_ = version;
     }
     prune(standalone_);
@@ -289,10 +298,7 @@ void PhysicsSystem::syncBeforeStep() {
         Vec3 position;
         Quat rotation;
         colliderPose(c, position, rotation);
-        if (c.body_->isKinematic())
-            c.body_->moveKinematic(position, rotation);
-        else
-            c.body_->teleport(position, rotation);
+        follow(*c.body_, position, rotation);
         c.syncedVersion_ = version;
     }
 }

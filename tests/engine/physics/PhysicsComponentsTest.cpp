@@ -115,6 +115,8 @@ TEST_F(Components, BodiesDriveAndFollowTheirTransforms) {
     EXPECT_EQ(&hit->collider->object(), &held);
     EXPECT_NEAR(hit->point.y, 6.25f, 0.01f);
     EXPECT_EQ(hit->rigidbody, held.getComponent<Rigidbody>());
+    // 3 m in one step is a jump, not a 150 m/s swing that would fling its neighbours.
+    EXPECT_LT(length(held.getComponent<Rigidbody>()->body()->linearVelocity()), 1.0f);
     run(1.0);
     EXPECT_NEAR(dropped.transform().position().x, 10.0f, 0.05f);
     EXPECT_NEAR(dropped.transform().position().y, 0.25f, 0.03f);
