@@ -56,7 +56,8 @@ public:
     // the shape is refused (see shapeError; a triangle mesh cannot be dynamic), else "".
     std::string setShape(const Shape& shape);
 
-    // Metres per second. Zero for static and kinematic bodies; setting it on them does nothing.
+    // Metres per second. For a kinematic body, the velocity of its last step's motion; setting
+    // it works on dynamic bodies only.
     Vec3 linearVelocity() const;
     void setLinearVelocity(Vec3 velocity);
     // Radians per second about each world axis.
