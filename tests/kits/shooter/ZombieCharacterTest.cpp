@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "tests/kits/shooter/ShooterScene.h"
 
@@ -112,6 +113,25 @@ TEST_F(Zombies, KnockedDownByOthersItWaitsForItsController) {
     EXPECT_TRUE(runUntil(2, [&] { return ai->state() == ZombieState::Chase; }));
     run(1.0);
     EXPECT_LT(planar(z.transform().position(), {0, 0, 10}), planar(down, {0, 0, 10}) - 1);
+}
+
+TEST_F(Zombies, ItsCapsuleGoesWhereTheAgentTakesIt) {
+    buildNavMesh();
+    player({0, 0, 12});
+    Object& z = zombie({0, 0, 0});
+    auto* ai = z.getComponent<ZombieCharacter>();
+    // Only the capsule is left to hit, as while the player is on foot in the game.
+    ai->ragdoll()->setCollidersEnabled(false);
+    run(2.5);
+    const Vec3 at = z.transform().position();
+    ASSERT_GT(at.z, 4.0f);
+    auto* physics = PhysicsSystem::find(&scene());
+    auto hit = physics->raycast(at + Vec3{-5, 1.2f, 0}, {1, 0, 0}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, ai->controller());
+    // Nothing is left where it started.
+    auto old = physics->raycast({-5, 1.2f, 0}, {1, 0, 0}, 10);
+    EXPECT_FALSE(old && old->collider == ai->controller());
 }
 
 TEST_F(Zombies, WithoutANavmeshWalksStraightThroughItsController) {
