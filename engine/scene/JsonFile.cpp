@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 // Line and column (both from 1) of the byte where the parser stopped.
-std::pair<size_t, size_t> lineAndColumn(const std::string& text, size_t byte) {
+std::pair<size_t, size_t> lineAndColumn(std::string_view text, size_t byte) {
     size_t line = 1, column = 1;
     size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
     for (size_t i = 0; i < end; ++i) {
@@ -36,6 +36,12 @@ std::string parserReason(const std::string& what) {
 
 }  // namespace
 
+std::string malformedMessage(std::string_view text, size_t byte, const std::string& parserWhat) {
+    auto [line, column] = lineAndColumn(text, byte);
+    return "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
+           parserReason(parserWhat);
+}
+
 bool fileExists(const std::string& file) {
     std::error_code ec;
     return std::filesystem::is_regular_file(file, ec);
@@ -46,23 +52,20 @@ std::unique_ptr<nlohmann::json> parseJsonText(const std::string& text, const std
     try {
         return std::make_unique<nlohmann::json>(nlohmann::json::parse(text));
     } catch (const nlohmann::json::parse_error& e) {
-        auto [line, column] = lineAndColumn(text, e.byte);
-        problems.add(file, "",
-                     "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
-                         parserReason(e.what()));
+        problems.add(file, "", malformedMessage(text, e.byte, e.what()));
     } catch (const std::exception& e) {
         problems.add(file, "", std::string("malformed JSON: ") + e.what());
     }
     return nullptr;
 }
 
-std::unique_ptr<nlohmann::json> readJsonFile(const std::string& file, ContentProblems& problems) {
+bool readTextFile(const std::string& file, std::string& text, ContentProblems& problems) {
     if (!fileExists(file)) {
         problems.add(file, "", "file not found");
-        return nullptr;
+        return false;
     }
     std::ifstream in(file, std::ios::binary);
-    std::string text;
+    text.clear();
     if (in) {
         in.seekg(0, std::ios::end);
         auto size = in.tellg();
@@ -74,8 +77,14 @@ std::unique_ptr<nlohmann::json> readJsonFile(const std::string& file, ContentPro
     }
     if (!in) {
         problems.add(file, "", std::string("cannot read the file: ") + std::strerror(errno));
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+std::unique_ptr<nlohmann::json> readJsonFile(const std::string& file, ContentProblems& problems) {
+    std::string text;
+    if (!readTextFile(file, text, problems)) return nullptr;
     return parseJsonText(text, file, problems);
 }
 

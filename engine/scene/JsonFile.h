@@ -19,5 +19,9 @@ std::unique_ptr<nlohmann::json> parseJsonText(const std::string& text, const std
                                               ContentProblems& problems);
 
 bool fileExists(const std::string& file);
+// The whole file, or false with a problem.
+bool readTextFile(const std::string& file, std::string& text, ContentProblems& problems);
+// "malformed JSON at line L, column C: reason" for a parser's error at byte `byte`.
+std::string malformedMessage(std::string_view text, size_t byte, const std::string& parserWhat);
 
 }  // namespace engine

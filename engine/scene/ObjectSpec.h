@@ -1,9 +1,9 @@
 // Scene data read and checked, ready to be built into objects: the tree of objects a scene
-// file or a template file describes. Field values stay in the parsed document they came
-// from (which the owner of the tree keeps alive); template instances share their
-// template's tree.
+// file or a template file describes. Field values live in the file's SpecSource (which the
+// owner of the tree keeps alive); template instances share their template's tree.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,10 +14,17 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Registry.h"
+#include "engine/scene/JsonTree.h"
 
 namespace engine {
 
 class Template;
+
+// What a file's specs point into: the parsed file and its field values as nlohmann::json.
+struct SpecSource {
+    std::unique_ptr<JsonTree> tree;
+    std::deque<Json> values;
+};
 
 struct FieldValue {
     const FieldInfo* field;
@@ -28,8 +35,8 @@ struct ComponentSpec {
     const ClassInfo* type = nullptr;
     bool enabled = true;
     std::vector<FieldValue> fields;
-    const Json* json = nullptr;  // the whole component, for its class's validator
-    std::string pointer;         // in the file the component was read from
+    JsonRef node;         // the whole component, for its class's validator
+    std::string pointer;  // in the file the component was read from
 };
 
 // Changes an instance makes to one object of its template's tree.

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/Scene.h"
-#include "engine/scene/JsonFile.h"
+#include "engine/scene/JsonTree.h"
 #include "engine/scene/SceneBuilder.h"
 #include "engine/scene/SpecChecker.h"
 #include "engine/scene/SpecReader.h"
@@ -23,50 +23,51 @@ std::unique_ptr<SceneDocument> SceneDocument::read(const std::string& file, Temp
     auto doc = std::make_unique<SceneDocument>();
     doc->file_ = file;
     doc->name_ = std::filesystem::path(file).stem().string();
-    doc->document_ = readJsonFile(file, found);
-    if (!doc->document_) {
+    doc->source_ = std::make_unique<SpecSource>();
+    doc->source_->tree = JsonTree::read(file, found);
+    if (!doc->source_->tree) {
         problems.append(found);
         return nullptr;
     }
     if (progress) progress->report(kParsed);
 
-    const nlohmann::json& j = *doc->document_;
-    const nlohmann::json* objects = nullptr;
-    if (!j.is_object()) {
+    JsonRef j = doc->source_->tree->root();
+    JsonRef objects;
+    if (!j.isObject()) {
         found.add(file, "", "expected a scene {\"name\": ..., \"objects\": [...]}");
     } else {
-        for (auto& [key, v] : j.items()) {
-            std::string at = pointerTo("", key);
+        for (JsonRef v : j.children()) {
+            std::string_view key = v.key();
             if (key == "name") {
-                if (!v.is_string()) found.add(file, at, "expected a string");
-                else doc->name_ = v.get<std::string>();
+                if (!v.isString()) found.add(file, pointerTo("", key), "expected a string");
+                else doc->name_ = v.str();
             } else if (key == "objects") {
-                if (!v.is_array()) found.add(file, at, "expected a list of objects");
-                else objects = &v;
+                if (!v.isArray()) found.add(file, pointerTo("", key), "expected a list of objects");
+                else objects = v;
             } else {
-                found.add(file, at, "unknown key \"" + key + "\" (a scene has name, objects)");
+                found.add(file, pointerTo("", key), "unknown key \"" + std::string(key) + "\" (a scene has name, objects)");
             }
         }
-        if (!j.contains("objects")) found.add(file, "", "a scene needs \"objects\": [...]");
+        if (j["objects"].missing()) found.add(file, "", "a scene needs \"objects\": [...]");
     }
 
-    if (objects) {
+    if (!objects.missing()) {
         std::vector<std::string> chain;
-        SpecReader reader(file, templates, found, chain);
-        doc->roots_.resize(objects->size());
-        for (size_t i = 0; i < objects->size(); ++i) {
-            reader.readObject((*objects)[i], pointerTo("/objects", i), doc->roots_[i]);
+        SpecReader reader(file, templates, found, chain, doc->source_->values);
+        doc->roots_.resize(objects.size());
+        size_t i = 0;
+        for (JsonRef o : objects.children()) {
+            reader.readObject(o, pointerTo("/objects", i), doc->roots_[i]);
             doc->objectCount_ += doc->roots_[i].objectCount;
-            if (progress) progress->reportPart(kParsed, kShaped, i + 1, objects->size());
+            ++i;
+            if (progress && (i & 31) == 0) progress->reportPart(kParsed, kShaped, i, objects.size());
         }
         // Values are checked only once every object is known: a path may point forward.
-        {
-            SpecChecker checker(templates.assets(), templates.dir(), &doc->roots_, found);
-            checker.setPathsUncertain(reader.incomplete());
-            for (size_t i = 0; i < doc->roots_.size(); ++i) {
-                checker.checkTree(doc->roots_[i], file, doc->roots_[i]);
-                if (progress) progress->reportPart(kShaped, kChecked, i + 1, doc->roots_.size());
-            }
+        SpecChecker checker(templates.assets(), templates.dir(), &doc->roots_, found);
+        checker.setPathsUncertain(reader.incomplete());
+        for (size_t k = 0; k < doc->roots_.size(); ++k) {
+            checker.checkTree(doc->roots_[k], file, doc->roots_[k]);
+            if (progress && (k & 31) == 0) progress->reportPart(kShaped, kChecked, k + 1, doc->roots_.size());
         }
     }
     if (!found.empty()) {

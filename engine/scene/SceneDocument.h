@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/scene/ContentProblems.h"
 #include "engine/scene/LoadProgress.h"
 #include "engine/scene/ObjectSpec.h"
@@ -41,7 +39,7 @@ public:
 private:
     std::string file_;
     std::string name_;
-    std::unique_ptr<nlohmann::json> document_;  // field values point into it
+    std::unique_ptr<SpecSource> source_;  // the specs point into it
     std::vector<ObjectSpec> roots_;
     size_t objectCount_ = 0;
 };

@@ -66,13 +66,13 @@ void SpecChecker::checkTree(const ObjectSpec& node, const std::string& file, con
     for (auto& c : node.components) {
         if (!c.type) continue;
         bool typed = checkValues(c.fields, c.pointer, file);
-        if (ownFile_ && typed && c.type->validate && c.json) {
+        if (ownFile_ && typed && c.type->validate && c.node.isObject()) {
             std::vector<Problem> found;
             FieldCheck check;
             check.pointer = c.pointer;
             check.problems = &found;
             check.refs = this;
-            c.type->validate(*c.json, check);
+            c.type->validate(c.node.toJson(), check);
             problems_.addAll(file, found);
         }
     }

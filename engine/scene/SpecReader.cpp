@@ -1,6 +1,7 @@
 #include "engine/scene/SpecReader.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/JsonFile.h"
 #include "engine/scene/ObjectPath.h"
@@ -20,138 +21,145 @@ const ObjectSpec* findInSpec(const ObjectSpec& start, const ObjectPath& path) {
     return findBelow<ObjectSpec>(path.parts, 0, childrenOf(start), name, childrenOf);
 }
 
+bool isTransformKey(std::string_view key) { return key == "position" || key == "rotation" || key == "scale"; }
+
+Vec3& transformField(ObjectSpec& out, std::string_view key) {
+    return key == "position" ? out.position : key == "rotation" ? out.rotation : out.scale;
+}
+
 }  // namespace
 
 SpecReader::SpecReader(std::string file, TemplateLibrary& templates, ContentProblems& problems,
-                       std::vector<std::string>& templateChain)
-    : file_(std::move(file)), templates_(templates), problems_(problems), chain_(templateChain) {}
+                       std::vector<std::string>& templateChain, std::deque<Json>& values)
+    : file_(std::move(file)), templates_(templates), problems_(problems), chain_(templateChain), values_(values) {}
 
 void SpecReader::fail(const std::string& at, std::string message) {
     problems_.add(file_, at, message);
     failed_ = true;
 }
 
-void SpecReader::readTransformKey(const std::string& key, const Json& v, const std::string& objectAt, ObjectSpec& out) {
-    FieldCheck c;
-    FieldTraits<Vec3>::check(v, c);
-    if (!c.ok()) return fail(pointerTo(objectAt, key), c.own.front().message);
-    Vec3 value{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-    if (key == "position")
-        out.position = value;
-    else if (key == "rotation")
-        out.rotation = value;
-    else
-        out.scale = value;
+// Each reads the member `v` of the object at `objectAt`; the pointer is made only on failure.
+bool SpecReader::readString(JsonRef v, const std::string& objectAt, std::string& out) {
+    if (!v.isString()) return fail(pointerTo(objectAt, v.key()), "expected a string"), false;
+    out = v.str();
+    return true;
 }
 
-void SpecReader::readObject(const Json& j, const std::string& at, ObjectSpec& out, int depth,
-                            const std::string* defaultName) {
-    if (!j.is_object() || depth > kMaxDepth) incomplete_ = true;
-    if (!j.is_object()) return fail(at, "expected an object {\"name\", ...} or a template instance {\"template\", ...}");
-    if (depth > kMaxDepth) return fail(at, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
-    if (j.contains("template")) return readInstance(j, at, out);
+bool SpecReader::readBool(JsonRef v, const std::string& objectAt, bool& out) {
+    if (!v.isBool()) return fail(pointerTo(objectAt, v.key()), "expected true or false"), false;
+    out = v.boolean();
+    return true;
+}
 
-    bool named = false;
+bool SpecReader::readVector(JsonRef v, const std::string& objectAt, Vec3& out) {
+    float xyz[3];
+    bool ok = v.isArray() && v.size() == 3;
+    int i = 0;
+    for (JsonRef e : v.children()) {
+        if (!ok) break;
+        ok = e.isNumber() && std::isfinite(e.number());
+        xyz[i++] = static_cast<float>(e.number());
+    }
+    if (!ok) return fail(pointerTo(objectAt, v.key()), "expected [x, y, z] of finite numbers"), false;
+    out = {xyz[0], xyz[1], xyz[2]};
+    return true;
+}
+
+void SpecReader::readObject(JsonRef j, const std::string& at, ObjectSpec& out, int depth,
+                            const std::string* defaultName) {
+    if (!j.isObject() || depth > kMaxDepth) incomplete_ = true;
+    if (!j.isObject()) return fail(at, "expected an object {\"name\", ...} or a template instance {\"template\", ...}");
+    if (depth > kMaxDepth) return fail(at, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    if (!j["template"].missing()) return readInstance(j, at, out);
+
     if (defaultName) out.name = *defaultName;
-    for (auto& [key, v] : j.items()) {
-        // Pointers are made only when needed: most keys are fine.
-        auto here = [&, &key = key] { return pointerTo(at, key); };
+    bool named = defaultName != nullptr;
+    for (JsonRef v : j.children()) {
+        std::string_view key = v.key();
         if (key == "name") {
-            if (!v.is_string()) fail(here(), "expected a string");
-            else {
-                out.name = v.get<std::string>();
-                named = true;
-            }
+            named |= readString(v, at, out.name);
         } else if (key == "tag") {
-            if (!v.is_string()) fail(here(), "expected a string");
-            else out.tag = v.get<std::string>();
+            readString(v, at, out.tag);
         } else if (key == "active") {
-            if (!v.is_boolean()) fail(here(), "expected true or false");
-            else out.active = v.get<bool>();
-        } else if (key == "position" || key == "rotation" || key == "scale") {
-            readTransformKey(key, v, at, out);
+            readBool(v, at, out.active);
+        } else if (isTransformKey(key)) {
+            readVector(v, at, transformField(out, key));
         } else if (key == "components") {
-            if (!v.is_array()) {
-                fail(here(), "expected a list of components");
+            if (!v.isArray()) {
+                fail(pointerTo(at, key), "expected a list of components");
                 continue;
             }
-            std::string base = here();
+            std::string base = pointerTo(at, key);
             out.components.resize(v.size());
-            for (size_t i = 0; i < v.size(); ++i) readComponent(v[i], pointerTo(base, i), out.components[i]);
+            size_t i = 0;
+            for (JsonRef c : v.children()) readComponent(c, pointerTo(base, i), out.components[i]), ++i;
         } else if (key == "children") {
-            if (!v.is_array()) {
-                fail(here(), "expected a list of objects");
+            if (!v.isArray()) {
+                fail(pointerTo(at, key), "expected a list of objects");
                 continue;
             }
-            std::string base = here();
+            std::string base = pointerTo(at, key);
             out.children.resize(v.size());
-            for (size_t i = 0; i < v.size(); ++i) {
-                readObject(v[i], pointerTo(base, i), out.children[i], depth + 1);
+            size_t i = 0;
+            for (JsonRef c : v.children()) {
+                readObject(c, pointerTo(base, i), out.children[i], depth + 1);
                 out.objectCount += out.children[i].objectCount;
+                ++i;
             }
         } else {
-            fail(here(), "unknown key \"" + key + "\" (an object has " + kObjectKeys + ")");
+            fail(pointerTo(at, key), "unknown key \"" + std::string(key) + "\" (an object has " + kObjectKeys + ")");
         }
     }
-    if (!named && !defaultName && j.is_object() && !j.contains("name")) fail(at, "an object needs a \"name\"");
+    if (!named && j["name"].missing()) fail(at, "an object needs a \"name\"");
 }
 
-bool SpecReader::readFields(const ClassInfo& type, const Json& j, const std::string& at, std::vector<FieldValue>& out,
+void SpecReader::readFields(const ClassInfo& type, JsonRef j, const std::string& at, std::vector<FieldValue>& out,
                             std::optional<bool>& enabled, bool skipType) {
-    bool ok = true;
     out.reserve(j.size());
-    for (auto& [key, v] : j.items()) {
+    for (JsonRef v : j.children()) {
+        std::string_view key = v.key();
         if (key == "type" && skipType) continue;
-        auto here = [&, &key = key] { return pointerTo(at, key); };
         if (key == "enabled") {
-            if (!v.is_boolean()) {
-                fail(here(), "expected true or false");
-                ok = false;
-            } else {
-                enabled = v.get<bool>();
-            }
+            bool on = true;
+            if (readBool(v, at, on)) enabled = on;
             continue;
         }
         const FieldInfo* f = type.field(key);
         if (!f) {
-            fail(here(), type.name + " has no field \"" + key + "\"");
-            ok = false;
+            fail(pointerTo(at, key), type.name + " has no field \"" + std::string(key) + "\"");
             continue;
         }
-        out.push_back({f, &v});
+        values_.push_back(v.toJson());
+        out.push_back({f, &values_.back()});
     }
-    return ok;
 }
 
-void SpecReader::readComponent(const Json& j, const std::string& at, ComponentSpec& out) {
+void SpecReader::readComponent(JsonRef j, const std::string& at, ComponentSpec& out) {
     out.pointer = at;
-    out.json = &j;
-    if (!j.is_object()) return fail(at, "expected a component {\"type\": ..., fields...}");
-    auto t = j.find("type");
-    if (t == j.end()) return fail(at, "a component needs a \"type\"");
-    if (!t->is_string()) return fail(pointerTo(at, "type"), "expected a component type name");
-    const std::string& typeName = t->get_ref<const std::string&>();
-    const ClassInfo* type = Registry::instance().find(typeName);
-    if (!type) return fail(pointerTo(at, "type"), "unknown component type \"" + typeName + "\"");
+    out.node = j;
+    if (!j.isObject()) return fail(at, "expected a component {\"type\": ..., fields...}");
+    JsonRef t = j["type"];
+    if (t.missing()) return fail(at, "a component needs a \"type\"");
+    if (!t.isString()) return fail(pointerTo(at, "type"), "expected a component type name");
+    const ClassInfo* type = Registry::instance().find(t.str());
+    if (!type) return fail(pointerTo(at, "type"), "unknown component type \"" + std::string(t.str()) + "\"");
     out.type = type;
-
     std::optional<bool> enabled;
     readFields(*type, j, at, out.fields, enabled, true);
     out.enabled = enabled.value_or(true);
 }
 
-void SpecReader::readInstance(const Json& j, const std::string& at, ObjectSpec& out) {
-    const Json& nameJson = j["template"];
+void SpecReader::readInstance(JsonRef j, const std::string& at, ObjectSpec& out) {
+    JsonRef nameJson = j["template"];
     std::string here = pointerTo(at, "template");
     bool wasIncomplete = incomplete_;
     incomplete_ = true;  // until the template is in hand
-    if (!nameJson.is_string()) return fail(here, "expected a template name");
-    std::string name = nameJson.get<std::string>();
+    if (!nameJson.isString()) return fail(here, "expected a template name");
+    std::string name(nameJson.str());
     if (std::string why = TemplateLibrary::badName(name); !why.empty()) return fail(here, why);
     if (std::find(chain_.begin(), chain_.end(), name) != chain_.end()) {
         std::string cycle;
-        auto from = std::find(chain_.begin(), chain_.end(), name);
-        for (auto it = from; it != chain_.end(); ++it) cycle += *it + " -> ";
+        for (auto it = std::find(chain_.begin(), chain_.end(), name); it != chain_.end(); ++it) cycle += *it + " -> ";
         return fail(here, "template cycle: " + cycle + name);
     }
     std::string path = templates_.dir().templateFile(name);
@@ -161,8 +169,8 @@ void SpecReader::readInstance(const Json& j, const std::string& at, ObjectSpec& 
         failed_ = true;  // the template's own problems are in the list already
         return;
     }
-
     incomplete_ = wasIncomplete;
+
     // The template root's own values, then the instance's keys.
     const ObjectSpec& root = t->root();
     out.name = root.name;
@@ -174,41 +182,40 @@ void SpecReader::readInstance(const Json& j, const std::string& at, ObjectSpec& 
     out.instanceOf = t;
     out.objectCount = t->objectCount();
 
-    for (auto& [key, v] : j.items()) {
+    for (JsonRef v : j.children()) {
+        std::string_view key = v.key();
         if (key == "template") continue;
-        std::string keyAt = pointerTo(at, key);
         if (key == "name") {
-            if (!v.is_string()) fail(keyAt, "expected a string");
-            else out.name = v.get<std::string>();
+            readString(v, at, out.name);
         } else if (key == "tag") {
-            if (!v.is_string()) fail(keyAt, "expected a string");
-            else out.tag = v.get<std::string>();
+            readString(v, at, out.tag);
         } else if (key == "active") {
-            if (!v.is_boolean()) fail(keyAt, "expected true or false");
-            else out.active = v.get<bool>();
-        } else if (key == "position" || key == "rotation" || key == "scale") {
-            readTransformKey(key, v, at, out);
+            readBool(v, at, out.active);
+        } else if (isTransformKey(key)) {
+            readVector(v, at, transformField(out, key));
         } else if (key == "overrides") {
-            if (!v.is_array()) {
-                fail(keyAt, "expected a list of overrides");
+            std::string base = pointerTo(at, key);
+            if (!v.isArray()) {
+                fail(base, "expected a list of overrides");
                 continue;
             }
             out.overrides.resize(v.size());
-            for (size_t i = 0; i < v.size(); ++i) readOverride(v[i], pointerTo(keyAt, i), out, out.overrides[i]);
+            size_t i = 0;
+            for (JsonRef o : v.children()) readOverride(o, pointerTo(base, i), out, out.overrides[i]), ++i;
         } else {
-            fail(keyAt, "unknown key \"" + key + "\" (an instance has " + kInstanceKeys + ")");
+            fail(pointerTo(at, key), "unknown key \"" + std::string(key) + "\" (an instance has " + kInstanceKeys + ")");
         }
     }
 }
 
-void SpecReader::readOverride(const Json& j, const std::string& at, const ObjectSpec& instance, OverrideSpec& out) {
-    if (!j.is_object()) return fail(at, "expected an override {\"path\", \"active\", \"tag\", \"components\"}");
+void SpecReader::readOverride(JsonRef j, const std::string& at, const ObjectSpec& instance, OverrideSpec& out) {
+    if (!j.isObject()) return fail(at, "expected an override {\"path\", \"active\", \"tag\", \"components\"}");
     const std::string& templateName = instance.instanceOf->name();
-    auto p = j.find("path");
-    if (p == j.end()) return fail(at, "an override needs a \"path\"");
+    JsonRef p = j["path"];
+    if (p.missing()) return fail(at, "an override needs a \"path\"");
     std::string pathAt = pointerTo(at, "path");
-    if (!p->is_string()) return fail(pathAt, "expected a string");
-    out.path = p->get<std::string>();
+    if (!p.isString()) return fail(pathAt, "expected a string");
+    out.path = p.str();
     ObjectPath path = ObjectPath::parse(out.path);
     if (path.kind != ObjectPath::Kind::Relative)
         return fail(pathAt, "an override's path starts with \".\" (the instance's root), e.g. \"./Body\"");
@@ -216,21 +223,23 @@ void SpecReader::readOverride(const Json& j, const std::string& at, const Object
     if (!target) return fail(pathAt, "no object at \"" + out.path + "\" in template " + templateName);
     const ObjectSpec& content = contentOf(*target);
 
-    for (auto& [key, v] : j.items()) {
-        std::string here = pointerTo(at, key);
+    for (JsonRef v : j.children()) {
+        std::string_view key = v.key();
         if (key == "path") continue;
         if (key == "active") {
-            if (!v.is_boolean()) fail(here, "expected true or false");
-            else out.active = v.get<bool>();
+            bool on = true;
+            if (readBool(v, at, on)) out.active = on;
         } else if (key == "tag") {
-            if (!v.is_string()) fail(here, "expected a string");
-            else out.tag = v.get<std::string>();
+            std::string tag;
+            if (readString(v, at, tag)) out.tag = tag;
         } else if (key == "components") {
-            if (!v.is_object()) {
+            std::string here = pointerTo(at, key);
+            if (!v.isObject()) {
                 fail(here, "expected {\"ComponentType\": {\"field\": value, ...}, ...}");
                 continue;
             }
-            for (auto& [typeName, fields] : v.items()) {
+            for (JsonRef fields : v.children()) {
+                std::string typeName(fields.key());
                 std::string typeAt = pointerTo(here, typeName);
                 const ClassInfo* type = Registry::instance().find(typeName);
                 if (!type) {
@@ -243,7 +252,7 @@ void SpecReader::readOverride(const Json& j, const std::string& at, const Object
                     fail(typeAt, "\"" + out.path + "\" of template " + templateName + " has no " + typeName);
                     continue;
                 }
-                if (!fields.is_object()) {
+                if (!fields.isObject()) {
                     fail(typeAt, "expected {\"field\": value, ...}");
                     continue;
                 }
@@ -254,7 +263,7 @@ void SpecReader::readOverride(const Json& j, const std::string& at, const Object
                 out.components.push_back(std::move(c));
             }
         } else {
-            fail(here, "unknown key \"" + key + "\" (an override has path, active, tag, components)");
+            fail(pointerTo(at, key), "unknown key \"" + std::string(key) + "\" (an override has path, active, tag, components)");
         }
     }
 }

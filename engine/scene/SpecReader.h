@@ -1,13 +1,17 @@
 // Reads the object trees of scene and template files into ObjectSpecs, reporting every
 // problem of shape: unknown keys, wrong types of the object's own values, unknown component
 // types and fields, templates that are missing, broken or part of a cycle, override paths
-// that lead nowhere. Field values are only located here; SpecChecker checks them.
+// that lead nowhere. Field values are only located (and kept as nlohmann::json in the
+// file's value store); SpecChecker checks them.
 #pragma once
 
+#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/scene/ContentProblems.h"
+#include "engine/scene/JsonTree.h"
 #include "engine/scene/ObjectSpec.h"
 
 namespace engine {
@@ -19,12 +23,13 @@ public:
     // Deeper nesting than this is refused (it would only exhaust the stack).
     static constexpr int kMaxDepth = 128;
 
+    // Field values go to `values`, which must live as long as the specs read.
     SpecReader(std::string file, TemplateLibrary& templates, ContentProblems& problems,
-               std::vector<std::string>& templateChain);
+               std::vector<std::string>& templateChain, std::deque<Json>& values);
 
     // A plain object or a template instance at `at`. A template's root may leave out its
     // name: `defaultName` is used then.
-    void readObject(const Json& j, const std::string& at, ObjectSpec& out, int depth = 0,
+    void readObject(JsonRef j, const std::string& at, ObjectSpec& out, int depth = 0,
                     const std::string* defaultName = nullptr);
     bool failed() const { return failed_; }
     // Some object could not be read at all (not an object, too deep, a broken template), so
@@ -33,17 +38,20 @@ public:
 
 private:
     void fail(const std::string& at, std::string message);
-    void readTransformKey(const std::string& key, const Json& v, const std::string& at, ObjectSpec& out);
-    void readComponent(const Json& j, const std::string& at, ComponentSpec& out);
-    void readInstance(const Json& j, const std::string& at, ObjectSpec& out);
-    void readOverride(const Json& j, const std::string& at, const ObjectSpec& instance, OverrideSpec& out);
-    bool readFields(const ClassInfo& type, const Json& j, const std::string& at, std::vector<FieldValue>& out,
+    bool readString(JsonRef v, const std::string& objectAt, std::string& out);
+    bool readBool(JsonRef v, const std::string& objectAt, bool& out);
+    bool readVector(JsonRef v, const std::string& objectAt, Vec3& out);
+    void readComponent(JsonRef j, const std::string& at, ComponentSpec& out);
+    void readInstance(JsonRef j, const std::string& at, ObjectSpec& out);
+    void readOverride(JsonRef j, const std::string& at, const ObjectSpec& instance, OverrideSpec& out);
+    void readFields(const ClassInfo& type, JsonRef j, const std::string& at, std::vector<FieldValue>& out,
                     std::optional<bool>& enabled, bool skipType);
 
     std::string file_;
     TemplateLibrary& templates_;
     ContentProblems& problems_;
     std::vector<std::string>& chain_;
+    std::deque<Json>& values_;
     bool failed_ = false;
     bool incomplete_ = false;
 };

@@ -5,16 +5,14 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/scene/ObjectSpec.h"
 
 namespace engine {
 
 class Template {
 public:
-    Template(std::string name, std::string file, std::unique_ptr<nlohmann::json> document, ObjectSpec root)
-        : name_(std::move(name)), file_(std::move(file)), document_(std::move(document)), root_(std::move(root)) {}
+    Template(std::string name, std::string file, std::unique_ptr<SpecSource> source, ObjectSpec root)
+        : name_(std::move(name)), file_(std::move(file)), source_(std::move(source)), root_(std::move(root)) {}
 
     const std::string& name() const { return name_; }
     const std::string& file() const { return file_; }
@@ -24,7 +22,7 @@ public:
 private:
     std::string name_;
     std::string file_;
-    std::unique_ptr<nlohmann::json> document_;  // field values point into it
+    std::unique_ptr<SpecSource> source_;  // the specs point into it
     ObjectSpec root_;
 };
 

@@ -43,20 +43,21 @@ TemplateLibrary::Entry TemplateLibrary::load(const std::string& name, std::vecto
         e.problems.add(file, "", why);
         return e;
     }
-    auto doc = readJsonFile(file, e.problems);
-    if (!doc) return e;
+    auto source = std::make_unique<SpecSource>();
+    source->tree = JsonTree::read(file, e.problems);
+    if (!source->tree) return e;
 
     chain.push_back(name);
     ObjectSpec root;
-    SpecReader reader(file, *this, e.problems, chain);
-    reader.readObject(*doc, "", root, 0, &name);
+    SpecReader reader(file, *this, e.problems, chain, source->values);
+    reader.readObject(source->tree->root(), "", root, 0, &name);
     chain.pop_back();
 
     SpecChecker checker(assets_, dir_, nullptr, e.problems);
     checker.setPathsUncertain(reader.incomplete());
     checker.checkTree(root, file, root);
     if (!e.problems.empty()) return e;
-    e.result = std::make_shared<const Template>(name, file, std::move(doc), std::move(root));
+    e.result = std::make_shared<const Template>(name, file, std::move(source), std::move(root));
     return e;
 }
 

@@ -37,6 +37,12 @@ std::string nested(int depth) {
     return s + "]}";
 }
 
+std::string repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
 std::string deepPointer(int levels) {
     std::string p = "/objects/0";
     for (int i = 0; i < levels; ++i) p += "/children/0";
@@ -47,6 +53,13 @@ const std::vector<BadFile>& badFiles() {
     static const std::vector<BadFile> cases = {
         {"malformed JSON names line and column", Kind::Scene, "{\"objects\": [\n  {\"name\": \"A\",, }\n]}",
          {"FILE: /: malformed JSON at line 2, column 16: object key - unexpected ','; expected string literal"}},
+        {"duplicate keys are refused, not silently dropped", Kind::Scene,
+         R"({"objects": [{"name": "A", "position": [0, 0, 0], "name": "B", "position": [1, 1, 1]}]})",
+         {"FILE: /objects/0: duplicate key \"name\"", "FILE: /objects/0: duplicate key \"position\""}},
+        {"values nested too deep are refused", Kind::Scene,
+         R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "list": )" + std::string(600, '[') +
+             std::string(600, ']') + "}]}]}",
+         {"FILE: /objects/0/components/0/list" + repeat("/0", 506) + ": values nested deeper than 512 levels"}},
         {"a scene is an object", Kind::Scene, "[1, 2]",
          {"FILE: /: expected a scene {\"name\": ..., \"objects\": [...]}"}},
         {"scene keys", Kind::Scene, R"({"name": 3, "object": []})",
@@ -55,11 +68,11 @@ const std::vector<BadFile>& badFiles() {
           "FILE: /: a scene needs \"objects\": [...]"}},
         {"object keys and values", Kind::Scene,
          R"({"objects": [{"colour": 1, "active": "yes", "position": [1, 2], "children": {}}]})",
-         {"FILE: /objects/0/active: expected true or false",
-          "FILE: /objects/0/children: expected a list of objects",
-          "FILE: /objects/0/colour: unknown key \"colour\" (an object has name, tag, active, position, rotation, "
+         {"FILE: /objects/0/colour: unknown key \"colour\" (an object has name, tag, active, position, rotation, "
           "scale, components, children)",
+          "FILE: /objects/0/active: expected true or false",
           "FILE: /objects/0/position: expected [x, y, z] of finite numbers",
+          "FILE: /objects/0/children: expected a list of objects",
           "FILE: /objects/0: an object needs a \"name\""}},
         {"unknown component type", Kind::Scene,
          R"({"objects": [{"name": "A", "components": [{"type": "Nope"}, {"speed": 1}]}]})",
@@ -73,16 +86,16 @@ const std::vector<BadFile>& badFiles() {
              "offset": [1, 2, "z"], "list": ["/A", 4], "enabled": 1}]}]})",
          {"FILE: /objects/0/components/0/enabled: expected true or false",
           "FILE: /objects/0/components/0/count: expected an integer",
-          "FILE: /objects/0/components/0/list/1: expected an object path or null",
+          "FILE: /objects/0/components/0/speed: expected a number",
           "FILE: /objects/0/components/0/offset: expected [x, y, z] of finite numbers",
-          "FILE: /objects/0/components/0/speed: expected a number"}},
+          "FILE: /objects/0/components/0/list/1: expected an object path or null"}},
         {"reference to nothing, absolute and relative", Kind::Scene,
          R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "target": "/A/Nowhere",
              "list": ["./Gone", "B"]}]}]})",
-         {"FILE: /objects/0/components/0/list/0: no object at \"./Gone\"",
+         {"FILE: /objects/0/components/0/target: no object at \"/A/Nowhere\"",
+          "FILE: /objects/0/components/0/list/0: no object at \"./Gone\"",
           "FILE: /objects/0/components/0/list/1: \"B\" is not a path: start it with \"/\" (from the top of the "
-          "scene) or \".\" (from the template's root)",
-          "FILE: /objects/0/components/0/target: no object at \"/A/Nowhere\""}},
+          "scene) or \".\" (from the template's root)"}},
         {"reference to an object without the component", Kind::Scene,
          R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "body": "/A"}]}]})",
          {"FILE: /objects/0/components/0/body: object \"/A\" has no SceneBody"}},
@@ -119,8 +132,8 @@ const std::vector<BadFile>& badFiles() {
         {"override values are checked in the instance", Kind::Scene,
          R"({"objects": [{"template": "Car", "overrides": [
              {"path": ".", "components": {"SceneProbe": {"target": "./Nowhere", "count": 1.5}}}]}]})",
-         {"FILE: /objects/0/overrides/0/components/SceneProbe/count: expected an integer",
-          "FILE: /objects/0/overrides/0/components/SceneProbe/target: no object at \"./Nowhere\""}},
+         {"FILE: /objects/0/overrides/0/components/SceneProbe/target: no object at \"./Nowhere\"",
+          "FILE: /objects/0/overrides/0/components/SceneProbe/count: expected an integer"}},
         {"nesting too deep is refused, not a crash", Kind::Scene, nested(200),
          {"FILE: " + deepPointer(129) + ": objects nested deeper than 128 levels"}},
         {"build list: duplicate index and missing scene file", Kind::BuildList,
