@@ -57,6 +57,7 @@ bool Ragdoll::findLimbsOnce() {
         limbs_[i] = found[i];
         if (!found[i]) continue;
         found_ = true;
+        bodies_[i] = found[i]->getComponent<Rigidbody>();
         restPosition_[i] = root.inverseTransformPoint(found[i]->transform().position());
         restRotation_[i] = toLocal * found[i]->transform().rotation();
     }
@@ -64,6 +65,7 @@ bool Ragdoll::findLimbsOnce() {
 }
 
 Rigidbody* Ragdoll::body(Limb l) const {
+    if (Rigidbody* rb = bodies_[static_cast<size_t>(l)].get()) return rb;
     Object* o = limb(l);
     return o ? o->getComponent<Rigidbody>() : nullptr;
 }

@@ -48,8 +48,10 @@ public:
     // hips (the limbs stay where they lie), and the Animator switched on to get up.
     void restore();
     bool isReleased() const { return released_; }
-    // The registry's "released": true releases, false restores.
-    void setReleased(bool released) { released ? release() : restore(); }
+    // The registry's "released": true releases, false restores (nothing when unchanged).
+    void setReleased(bool released) {
+        if (released != released_) released ? release() : restore();
+    }
     // Switches every limb collider on or off (off: the limbs touch nothing and are hit by no
     // query; a released ragdoll's bodies then stay where they are).
     void setCollidersEnabled(bool enabled);
@@ -88,6 +90,7 @@ private:
     bool found_ = false;
     bool released_ = false;
     std::array<Ref<Object>, kLimbCount> limbs_{};
+    std::array<Ref<Rigidbody>, kLimbCount> bodies_{};
     // Rest places relative to this object.
     std::array<Vec3, kLimbCount> restPosition_{};
     std::array<Quat, kLimbCount> restRotation_{};
