@@ -6,6 +6,7 @@
 #include "engine/core/Registry.h"
 #include "kits/enginesound/EngineSound.h"
 #include "kits/shooter/ShooterTypes.h"
+#include "kits/vehicle/VehicleTypes.h"
 
 namespace kits {
 
@@ -20,6 +21,7 @@ static const KitRegistration kKits[] = {
     enginesound::registerEngineSoundTypes,
     ads::registerAdKit,
     shooter::registerShooterKit,
+    vehicle::registerVehicleKit,
 };
 
 void registerKitTypes() {

@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "game/platform/PrefsStore.h"
 #include "game/platform/SceneLoader.h"
+#include "game/platform/VehicleKit.h"
 
 namespace game {
 
@@ -15,6 +16,7 @@ class GameBehaviour : public engine::Behaviour {
 protected:
     PrefsStore prefs() const { return PrefsStore(runtime()); }
     SceneLoader scenes() const { return SceneLoader(runtime()); }
+    VehicleKit vehicles() const { return VehicleKit(runtime()); }
 };
 
 }  // namespace game

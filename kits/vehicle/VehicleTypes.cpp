@@ -1,0 +1,59 @@
+#include "kits/vehicle/VehicleTypes.h"
+
+#include "engine/core/Registry.h"
+#include "kits/vehicle/AIDriver.h"
+#include "kits/vehicle/CarController.h"
+#include "kits/vehicle/Dashboard.h"
+
+namespace kits::vehicle {
+
+void registerVehicleKit(engine::Registry& r) {
+    r.add<CarController>("CarController")
+        .property("maxSpeed", &CarController::maxSpeed, &CarController::setMaxSpeed)
+        .property("engineTorque", &CarController::engineTorque, &CarController::setEngineTorque)
+        .property("brakeTorque", &CarController::brakeTorque, &CarController::setBrakeTorque)
+        .field("canControl", &CarController::canControl)
+        .property("speedKmh", &CarController::speedKmh, &CarController::setSpeedKmh)
+        .property("steerMultiplier", &CarController::steerMultiplier, &CarController::setSteerMultiplier)
+        .property("playerCar", &CarController::playerCar, &CarController::setPlayerCar)
+        .field("wheels", &CarController::wheels)
+        .field("wheelbase", &CarController::wheelbase)
+        .field("track", &CarController::track)
+        .field("wheelHeight", &CarController::wheelHeight)
+        .field("wheelRadius", &CarController::wheelRadius)
+        .field("suspensionRestLength", &CarController::suspensionRestLength)
+        .field("suspensionStiffness", &CarController::suspensionStiffness)
+        .field("suspensionDamping", &CarController::suspensionDamping)
+        .field("tyreGrip", &CarController::tyreGrip)
+        .choice("drive", &CarController::drive, {"front", "rear", "all"})
+        .field("steerAngle", &CarController::steerAngle)
+        .field("highSpeedSteerAngle", &CarController::highSpeedSteerAngle)
+        .field("steerFadeSpeed", &CarController::steerFadeSpeed)
+        .field("dragArea", &CarController::dragArea)
+        .field("rollingResistance", &CarController::rollingResistance)
+        .validate([](const engine::Json& c, engine::FieldCheck& check) {
+            // Sizes the wheels cannot work with are bad content, not a car that falls apart.
+            const std::string base = check.pointer;
+            for (const char* name : {"wheelRadius", "suspensionRestLength", "suspensionStiffness", "wheelbase", "track"}) {
+                if (!c.contains(name) || !c[name].is_number()) continue;
+                if (c[name].get<double>() <= 0) {
+                    check.pointer = base + "/" + name;
+                    check.fail("must be greater than 0");
+                }
+            }
+            check.pointer = base;
+        });
+
+    r.add<Dashboard>("Dashboard").field("speedKmh", &Dashboard::speedKmh).field("response", &Dashboard::response);
+
+    r.add<AIDriver>("AIDriver")
+        .field("waypoints", &AIDriver::waypoints)
+        .field("lookAhead", &AIDriver::lookAhead)
+        .field("waypointRadius", &AIDriver::waypointRadius)
+        .field("cornerGrip", &AIDriver::cornerGrip)
+        .field("avoidDistance", &AIDriver::avoidDistance)
+        .field("targetWaypoint", &AIDriver::targetWaypoint)
+        .field("passed", &AIDriver::passed);
+}
+
+}  // namespace kits::vehicle
