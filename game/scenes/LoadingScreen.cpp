@@ -13,14 +13,19 @@ std::string formatPercent(float percent) {
     return buf;
 }
 
+LoadingFigures loadingFigures(const char* label, float progress) {
+    float fraction = progress / 0.9f;
+    return {fraction, std::string(label) + formatPercent(fraction * 100.0f)};
+}
+
 TimedSequence runLoadingScreen(engine::Behaviour* owner, AsyncOperation* handle, engine::Ref<engine::Image> bar,
                                engine::Ref<engine::Text> text, const char* label, int buildIndex) {
     co_await engine::WaitSeconds{1.0};
     *handle = SceneLoader(owner->runtime()).loadSceneAsync(buildIndex);
     while (!handle->isDone()) {
-        float fraction = handle->progress() / 0.9f;
-        if (bar) bar->setFillAmount(fraction);
-        if (text) text->text = std::string(label) + formatPercent(fraction * 100.0f);
+        LoadingFigures shown = loadingFigures(label, handle->progress());
+        if (bar) bar->setFillAmount(shown.fill);
+        if (text) text->text = shown.text;
         co_await engine::WaitNextFrame{};
     }
 }

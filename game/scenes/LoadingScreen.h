@@ -19,6 +19,13 @@ inline constexpr const char* kLoadingLabel4 = "ЗАГРУЗКА    ";
 
 // `percent` rounded to a whole number, halves away from zero, followed by "%".
 std::string formatPercent(float percent);
+// What the bar and the text show for a load's progress: the fraction progress / 0.9
+// (not clamped: the bar clamps its own fill) and the label followed by its percentage.
+struct LoadingFigures {
+    float fill;
+    std::string text;
+};
+LoadingFigures loadingFigures(const char* label, float progress);
 
 // `owner` owns the run and `handle` is one of its fields, read afresh at each check so that
 // two runs on one object both follow the load started last.
