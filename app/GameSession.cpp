@@ -1,12 +1,16 @@
 #include "app/GameSession.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/prefs/PrefsService.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/GraphicsQuality.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/scene/ContentDir.h"
+#include "engine/scene/SceneLoadService.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/GameTypes.h"
 
@@ -52,6 +56,18 @@ std::optional<std::string> GameSession::open(const Options& o, bool windowed) {
         std::string warning;
         if (!audio.openDevice(warning) && !warning.empty()) std::fprintf(stderr, "drivetown: %s\n", warning.c_str());
     }
+
+    // Headless runs repeat exactly: background loads finish in the frame that starts them.
+    if (!windowed) engine::SceneLoadService::of(*runtime_).setDeterministic(true);
+
+    // The named meshes and materials, before any scene: renderers draw them and mesh
+    // colliders take their shapes.
+    auto& assets = runtime_->services().emplace<engine::RenderAssets>();
+    const engine::ContentDir content = engine::ContentDir::standard();
+    std::vector<std::string> assetProblems;
+    assets.loadMaterials(content.materials(), assetProblems);
+    if (std::error_code ec; std::filesystem::is_directory(content.models(), ec)) assets.loadModels(content.models(), assetProblems);
+    if (!assetProblems.empty()) return joinLines(assetProblems);
 
     int quality = o.quality >= 0 ? o.quality : prefs.getInt(kQualityKey, 3);
     runtime_->services().emplace<engine::GraphicsQuality>(&runtime_->events(), quality);

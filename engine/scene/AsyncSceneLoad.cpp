@@ -8,6 +8,7 @@ AsyncSceneLoad::~AsyncSceneLoad() = default;
 
 float AsyncSceneLoad::progress() const {
     if (switched()) return 1.0f;
+    if (hideProgress_) return 0.0f;  // until switched: the worker's pace must not show
     return progress_.value.load(std::memory_order_acquire);
 }
 

@@ -37,6 +37,7 @@ private:
     enum State : int { Loading, Built, Switched, Failed, Replaced };
 
     const int buildIndex_;
+    bool hideProgress_ = false;  // deterministic runs: 0 until built
     LoadProgress progress_;
     std::atomic<int> state_{Loading};
     std::atomic<bool> replaced_{false};  // a later load took over

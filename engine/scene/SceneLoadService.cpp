@@ -24,6 +24,7 @@ SceneLoadService::~SceneLoadService() {
 std::shared_ptr<AsyncSceneLoad> SceneLoadService::start(int buildIndex, Work work) {
     replaceAll();
     auto load = std::make_shared<AsyncSceneLoad>(buildIndex);
+    load->hideProgress_ = deterministic_;
     AsyncSceneLoad* raw = load.get();  // the job keeps it alive until the thread is joined
     std::thread worker([raw, work = std::move(work)] {
         ContentProblems problems;
@@ -55,7 +56,7 @@ void SceneLoadService::replaceAll() {
 }
 
 void SceneLoadService::finish(Job& job) {
-    job.worker.join();
+    if (job.worker.joinable()) job.worker.join();
     AsyncSceneLoad& load = *job.load;
     std::unique_ptr<Scene> scene = std::move(load.scene_);
     if (load.replaced_) {
@@ -79,6 +80,9 @@ void SceneLoadService::finish(Job& job) {
 
 void SceneLoadService::endFrame() {
     for (size_t i = 0; i < jobs_.size();) {
+        if (deterministic_ && jobs_[i].worker.joinable()) {
+            jobs_[i].worker.join();  // finish() joins only joinable workers
+        }
         if (jobs_[i].load->state_.load(std::memory_order_acquire) == AsyncSceneLoad::Loading) {
             ++i;
             continue;

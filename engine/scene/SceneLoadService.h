@@ -32,6 +32,11 @@ public:
     ~SceneLoadService() override;
 
     std::shared_ptr<AsyncSceneLoad> start(int buildIndex, Work work);
+    // Deterministic runs (headless, tests): a load started in a frame is waited for at the end
+    // of that frame and switched in then, and its handle reads 0 until it is built, so the
+    // same script gives the same frames whatever the machine's speed.
+    void setDeterministic(bool on) { deterministic_ = on; }
+    bool deterministic() const { return deterministic_; }
     // Every load under way stops and reports done without switching.
     void replaceAll();
     size_t running() const { return jobs_.size(); }
@@ -46,6 +51,7 @@ private:
     void finish(Job& job);
 
     Runtime& runtime_;
+    bool deterministic_ = false;
     std::vector<Job> jobs_;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/PrefsService.h"
+#include "engine/scene/SceneLoadService.h"
 
 namespace testing_support {
 
@@ -14,6 +15,9 @@ class SceneFixture {
 public:
     explicit SceneFixture(float frameSeconds = 1.0f / 60.0f) : dt(frameSeconds) {
         runtime.setScene(std::make_unique<engine::Scene>("fixture", 0));
+        // Background loads switch at the end of the frame that starts them, whatever the
+        // machine's speed.
+        engine::SceneLoadService::of(runtime).setDeterministic(true);
     }
     engine::Scene& scene() { return *runtime.scene(); }
     // A store for the run: ":memory:" keeps nothing; a file path persists.
