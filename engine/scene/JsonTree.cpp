@@ -27,6 +27,8 @@ struct TreeBuilder {
     std::vector<std::unordered_set<std::string_view>> bigKeys;
     std::string_view pendingKey;
     bool stopped = false;
+    const std::function<void(float)>* progress = nullptr;
+    double expectedNodes = 1;
 
     uint32_t add(Type type) {
         auto& nodes = tree.nodes_;
@@ -46,6 +48,8 @@ struct TreeBuilder {
             ++nodes[p].size;
         }
         nodes.push_back(n);
+        if (progress && *progress && (index & 1023) == 1023)
+            (*progress)(static_cast<float>(std::min(1.0, index / expectedNodes)));
         return index;
     }
     bool openContainer(Type type) {
@@ -120,12 +124,20 @@ struct TreeBuilder {
     }
 };
 
-std::unique_ptr<JsonTree> JsonTree::parse(std::string_view text, const std::string& file, ContentProblems& problems) {
+std::unique_ptr<JsonTree> JsonTree::parse(std::string_view text, const std::string& file, ContentProblems& problems,
+                                          const std::function<void(float)>& progress) {
     auto tree = std::make_unique<JsonTree>();
     // Roughly one node per 12 bytes of scene text; strings never outgrow the text.
     tree->nodes_.reserve(text.size() / 12 + 16);
     ContentProblems found;
     TreeBuilder builder{*tree, text, file, found, {}, {}, {}, false};
+    if (progress) {
+        // Nearly every value follows a comma or opens a container.
+        size_t separators = 1;
+        for (char ch : text) separators += (ch == ',') | (ch == '[') | (ch == '{');
+        builder.progress = &progress;
+        builder.expectedNodes = static_cast<double>(separators);
+    }
     bool ok = false;
     try {
         ok = nlohmann::json::sax_parse(text, &builder) && !builder.stopped;

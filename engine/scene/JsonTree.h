@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -88,7 +89,10 @@ public:
 
     // The tree of `text`, or null with one problem naming line and column. `file` names
     // the text in messages.
-    static std::unique_ptr<JsonTree> parse(std::string_view text, const std::string& file, ContentProblems& problems);
+    // `progress`, when given, is told the share of the text parsed so far (0..1, estimated
+    // from the count of separators) every thousand values or so.
+    static std::unique_ptr<JsonTree> parse(std::string_view text, const std::string& file, ContentProblems& problems,
+                                           const std::function<void(float)>& progress = {});
     static std::unique_ptr<JsonTree> read(const std::string& file, ContentProblems& problems);
 
     JsonRef root() const { return JsonRef(this, nodes_.empty() ? kNone : 0); }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/Scene.h"
+#include "engine/scene/JsonFile.h"
 #include "engine/scene/JsonTree.h"
 #include "engine/scene/SceneBuilder.h"
 #include "engine/scene/SpecChecker.h"
@@ -12,9 +13,11 @@
 namespace engine {
 
 namespace {
-// Shares of the reading phase: the file and its JSON, then the objects' shape, then values.
-constexpr float kParsed = 0.2f;
-constexpr float kShaped = 0.3f;
+// Where each phase ends, in proportion to the time each takes on a large scene: reading the
+// file, parsing its JSON, reading the objects' shape; checking values ends at kChecked.
+constexpr float kRead = 0.02f;
+constexpr float kParsed = 0.5f;
+constexpr float kShaped = 0.62f;
 }  // namespace
 
 std::unique_ptr<SceneDocument> SceneDocument::read(const std::string& file, TemplateLibrary& templates,
@@ -24,7 +27,13 @@ std::unique_ptr<SceneDocument> SceneDocument::read(const std::string& file, Temp
     doc->file_ = file;
     doc->name_ = std::filesystem::path(file).stem().string();
     doc->source_ = std::make_unique<SpecSource>();
-    doc->source_->tree = JsonTree::read(file, found);
+    std::string text;
+    if (readTextFile(file, text, found)) {
+        if (progress) progress->report(kRead);
+        std::function<void(float)> parsed;
+        if (progress) parsed = [progress](float share) { progress->report(kRead + (kParsed - kRead) * share); };
+        doc->source_->tree = JsonTree::parse(text, file, found, parsed);
+    }
     if (!doc->source_->tree) {
         problems.append(found);
         return nullptr;

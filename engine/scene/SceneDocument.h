@@ -21,8 +21,8 @@ class TemplateLibrary;
 class SceneDocument {
 public:
     // Progress while reading and checking runs up to this; building takes it to kBuilt.
-    static constexpr float kChecked = 0.45f;
-    static constexpr float kBuilt = 0.85f;
+    static constexpr float kChecked = 0.75f;
+    static constexpr float kBuilt = 0.88f;
 
     // The checked document, or null with every problem added to `problems`.
     static std::unique_ptr<SceneDocument> read(const std::string& file, TemplateLibrary& templates,

@@ -10,6 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/scene/SceneBuildSteps.h"
+#include "engine/scene/SceneDocument.h"
 #include "engine/scene/SceneLoader.h"
 #include "tests/engine/scene/SceneTestTypes.h"
 
@@ -66,7 +67,7 @@ TEST_F(AsyncLoad, ProgressRisesToPointNineThenTheSwitchHappensAtTheEndOfAFrame) 
         seen.push_back(load->progress());
     seen.push_back(load->progress());
     EXPECT_NE(stepThread, std::this_thread::get_id());
-    EXPECT_FLOAT_EQ(seen.back(), 0.85f);  // built, steps running
+    EXPECT_FLOAT_EQ(seen.back(), engine::SceneDocument::kBuilt);  // built, steps running
     for (size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i], seen[i - 1]);
 
     // Frames go on in the old scene while the loader thread works.
