@@ -74,7 +74,7 @@ struct GarageScene {
 };
 
 TEST(EngineShop, LastEngineWinsAndLivesOnForThatCarOnlyAcrossScenesAndARestart) {
-    garage_test::TempStoreFile file("engine_shop");
+    garage_test::TempFile file("engine_shop.sqlite3");
     money::moneyy = 1234;
     {
         SceneFixture f;

@@ -48,13 +48,14 @@ inline std::vector<bool> enabledStates(const std::vector<engine::Renderer*>& rs)
     return out;
 }
 
-// A store file in the test's temporary folder, removed before and after.
-struct TempStoreFile {
-    explicit TempStoreFile(const std::string& stem)
-        : path(::testing::TempDir() + "drivetown_garage_" + stem + ".sqlite3") {
+// A file in the test's temporary folder (a store and its journal files), removed before
+// and after.
+struct TempFile {
+    explicit TempFile(const std::string& name)
+        : path(::testing::TempDir() + "drivetown_garage_" + name) {
         removeAll();
     }
-    ~TempStoreFile() { removeAll(); }
+    ~TempFile() { removeAll(); }
     void removeAll() const {
         for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
     }
