@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/scene/ContentDir.h"
+#include "engine/scene/JsonFile.h"
 #include "engine/scene/MaterialFile.h"
 
 namespace engine {
@@ -40,6 +41,15 @@ AssetCatalog& AssetCatalog::instance() {
             for (auto it = std::filesystem::directory_iterator(dir.templates(), ec);
                  !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
                 if (it->path().extension() == ".json") names.push_back(it->path().stem().string());
+            return names;
+        });
+        c->addSource("clip", [dir] {
+            // Only the names under "clips"; the audio module reads and checks the recipes.
+            ContentProblems ignored;
+            std::vector<std::string> names;
+            auto doc = readJsonFile(dir.root + "/sounds.json", ignored);
+            if (doc && doc->is_object() && doc->contains("clips") && (*doc)["clips"].is_object())
+                for (auto& [name, recipe] : (*doc)["clips"].items()) names.push_back(name);
             return names;
         });
         c->addSource("material", [dir] {
