@@ -26,10 +26,4 @@ private:
     ObjectSpec root_;
 };
 
-inline const ObjectSpec& contentOf(const ObjectSpec& s) {
-    const ObjectSpec* p = &s;
-    while (p->instanceOf) p = &p->instanceOf->root();
-    return *p;
-}
-
 }  // namespace engine
