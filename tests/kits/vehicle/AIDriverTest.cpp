@@ -1,5 +1,6 @@
 // The AI driver on a test loop: it waits while its car's control flag is off, laps the loop
-// without leaving it, and gets past a car standing in its way without running into it.
+// without leaving it, gets past a car standing in its way without running into it, and
+// backs off a wall it is stuck against.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -110,6 +111,28 @@ TEST_F(AiDriving, GetsPastACarStandingInItsWayWithoutRammingIt) {
     }
     EXPECT_LT(pushed, 8.0f) << "the standing car was rammed";
     EXPECT_GT(c.object().transform().position().z, 140.0f) << "it got past";
+}
+
+TEST_F(AiDriving, BacksOffAWallItIsStuckAgainst) {
+    ground();
+    // Nose to a wall, with the way on lying off to the right.
+    engine::Object& wall = create("Wall");
+    wall.transform().setPosition({0, 1, 3.0f});
+    wall.addComponent<engine::BoxCollider>().setSize({40, 2, 1});
+    engine::Object& track = create("Track");
+    const Vec3 loopPoints[] = {{30, 0, 0}, {30, 0, -40}, {-30, 0, -40}, {-30, 0, 0}};
+    for (int i = 0; i < 4; ++i) create(("W" + std::to_string(i)).c_str(), &track).transform().setPosition(loopPoints[i]);
+    CarController& c = car("Ai1", {0, 0.6f, 0});
+    auto& ai = c.object().addComponent<AIDriver>();
+    ai.waypoints = &track;
+
+    float furthest = 0;
+    for (int i = 0; i < 60 * 20 && ai.passed < 1; ++i) {
+        frames(1);
+        furthest = std::max(furthest, c.object().transform().position().x);
+    }
+    EXPECT_GE(ai.passed, 1) << "got no further than x = " << furthest;
+    EXPECT_LT(c.object().transform().position().z, 2.5f) << "it went through the wall";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The car on Bullet's raycast vehicle, driven through the real frame loop on a flat ground:
 // torque decides acceleration, the maximum speed holds, the control flag cuts the input,
-// steering turns the way the axes say, and the player's pedals brake and reverse.
+// steering turns the way the axes say, the player's pedals brake and reverse, and the
+// engine sound hears the revs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsBody.h"
+#include "kits/enginesound/EngineSound.h"
+#include "kits/enginesound/RpmSource.h"
 #include "kits/vehicle/CarController.h"
 #include "tests/kits/vehicle/VehicleFixture.h"
 
@@ -124,6 +127,21 @@ TEST_F(CarDriving, SteeringRightTurnsTowardsPlusXAndTheMultiplierTightensIt) {
     EXPECT_LT(w, 180.0f);
     EXPECT_GT(t, w * 1.3f);
     EXPECT_GT(tight.object().transform().position().x, 31.0f);
+}
+
+TEST_F(CarDriving, EngineSoundHearsTheCarsRevsAndLoad) {
+    ground();
+    CarController& c = car("Car");
+    auto& sound = create("Engines", &c.object()).addComponent<kits::enginesound::EngineSound>();
+    const kits::enginesound::RpmSource* source = sound.rpmSource();
+    ASSERT_EQ(source, static_cast<const kits::enginesound::RpmSource*>(&c));
+    run(1.0);
+    float idle = source->engineRpm();
+    EXPECT_LT(source->engineLoad(), 0.05f);
+    c.setDriverInput({.throttle = 1});
+    run(1.0);
+    EXPECT_GT(source->engineRpm(), idle * 2);
+    EXPECT_GT(source->engineLoad(), 0.8f);
 }
 
 }  // namespace
