@@ -1,4 +1,6 @@
 // The automation console end to end: the real executable runs scripts on a fixture scene.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -19,7 +21,10 @@ struct RunResult {
     std::string err;
 };
 
-std::string tempPath(const std::string& name) { return ::testing::TempDir() + "drivetown_console_" + name; }
+// Per process: CTest runs the cases of this file in parallel processes.
+std::string tempPath(const std::string& name) {
+    return ::testing::TempDir() + "drivetown_console_" + std::to_string(getpid()) + "_" + name;
+}
 
 RunResult runScript(const std::string& script, const std::string& extraArgs = "") {
     std::string scriptPath = tempPath("script.txt");
@@ -122,6 +127,7 @@ TEST(Console, ActionsReachBehavioursAndEventsAreReported) {
 }
 
 struct BadLine {
+    const char* name;  // test name, stable between test discovery and the run
     const char* script;
     const char* message;  // part of the error after "FILE:LINE: "
     int line;
@@ -129,17 +135,18 @@ struct BadLine {
 class ConsoleBadLine : public ::testing::TestWithParam<BadLine> {};
 INSTANTIATE_TEST_SUITE_P(
     Console, ConsoleBadLine,
-    ::testing::Values(BadLine{"frames 1\nfly away\n", "unknown command \"fly\"", 2},      // no such command
-                      BadLine{"frames x\n", "frames takes a count", 1},                     // not a count
-                      BadLine{"get /Nowhere\n", "no object at /Nowhere", 1},                 // missing object
-                      BadLine{"click /Canvas/Disabled\n", "not interactable", 1},            // disabled button
-                      BadLine{"set /Shop ScriptMoney.purch \"lots\"\n", "expected an integer", 1},  // wrong type
-                      BadLine{"set /Shop ScriptMoney.nope 1\n", "no field \"nope\"", 1},     // unknown field
-                      BadLine{"call /Shop ScriptMoney Nope\n", "no operation \"Nope\"", 1},  // unknown op
-                      BadLine{"input throttle 3\n", "from -1 to 1", 1},                      // out of range
-                      BadLine{"key jump down\n", "unknown key", 1},                          // unknown key
-                      BadLine{"set-static money.moneyy 1.5\n", "cannot hold", 1},            // not an integer
-                      BadLine{"type /Shop \"unclosed\n", "unterminated", 1}));               // bad quoting
+    ::testing::Values(BadLine{"UnknownCommand", "frames 1\nfly away\n", "unknown command \"fly\"", 2},      // no such command
+                      BadLine{"NotACount", "frames x\n", "frames takes a count", 1},                     // not a count
+                      BadLine{"MissingObject", "get /Nowhere\n", "no object at /Nowhere", 1},                 // missing object
+                      BadLine{"DisabledButton", "click /Canvas/Disabled\n", "not interactable", 1},            // disabled button
+                      BadLine{"WrongType", "set /Shop ScriptMoney.purch \"lots\"\n", "expected an integer", 1},  // wrong type
+                      BadLine{"UnknownField", "set /Shop ScriptMoney.nope 1\n", "no field \"nope\"", 1},     // unknown field
+                      BadLine{"UnknownOperation", "call /Shop ScriptMoney Nope\n", "no operation \"Nope\"", 1},  // unknown op
+                      BadLine{"OutOfRange", "input throttle 3\n", "from -1 to 1", 1},                      // out of range
+                      BadLine{"UnknownKey", "key jump down\n", "unknown key", 1},                          // unknown key
+                      BadLine{"NotAnInteger", "set-static money.moneyy 1.5\n", "cannot hold", 1},            // not an integer
+                      BadLine{"BadQuoting", "type /Shop \"unclosed\n", "unterminated", 1}),               // bad quoting
+    [](const ::testing::TestParamInfo<BadLine>& info) { return std::string(info.param.name); });
 TEST_P(ConsoleBadLine, StopsTheRunWithFileLineAndExitTwo) {
     RunResult r = runScript(GetParam().script);
     EXPECT_EQ(r.status, 2);
