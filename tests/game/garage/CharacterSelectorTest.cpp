@@ -10,12 +10,15 @@
 #include "kits/enginesound/EngineSound.h"
 #include "kits/vehicle/VehicleManager.h"
 #include "tests/game/garage/GarageScene.h"
+#include "tests/support/TextProbe.h"
 
 using namespace engine;
 using namespace game;
 using garage_test::addCar;
 using kits::vehicle::CarController;
 using testing_support::SceneFixture;
+using testing_support::TextChange;
+using testing_support::TextProbe;
 
 namespace {
 
@@ -173,42 +176,22 @@ TEST_F(Selector, StartGame0StoresTheCarAndSwitchesToScene0AtOnce) {
     EXPECT_EQ(f.runtime.scene()->buildIndex(), 0);
 }
 
-// Records the loading text after the sequences of each frame, so the frame in which the
-// load starts is seen even when the switch follows at that frame's end.
-struct TextProbe : Behaviour {
-    Text* watched = nullptr;
-    std::string initial;
-    double* firstUpdate = nullptr;
-    std::string* shown = nullptr;
-    void lateUpdate() override {
-        if (*firstUpdate < 0 && watched->text != initial) {
-            *firstUpdate = runtime()->time().time;
-            *shown = watched->text;
-        }
-    }
-};
-
 TEST_F(Selector, StartGame2StoresTheCarAtOnceAndShowsTheLoadingPercentageAfterOneSecond) {
     build(3, 2);
     sel->bartxt = &f.create("barText").addComponent<Text>();
     sel->bartxt->text = "scene data";
-    double firstUpdate = -1;
-    std::string shown;
-    auto& probe = f.create("probe").addComponent<TextProbe>();
-    probe.watched = sel->bartxt.get();
-    probe.initial = "scene data";
-    probe.firstUpdate = &firstUpdate;
-    probe.shown = &shown;
+    auto change = std::make_shared<TextChange>();
+    f.create("probe").addComponent<TextProbe>().watch(*sel->bartxt.get(), change);
 
     double started = f.runtime.time().time;
     sel->StartGame2();
     EXPECT_EQ(f.prefs().getInt("selectedCharacter", -1), 2);
     for (int i = 0; i < 600 && f.runtime.scene()->name() == "fixture"; ++i) f.frames(1);
 
-    ASSERT_GE(firstUpdate, 0) << "the loading text never changed";
-    EXPECT_GE(firstUpdate - started, 1.0);
-    EXPECT_LT(firstUpdate - started, 1.0 + 2 * f.dt);
-    EXPECT_TRUE(std::regex_match(shown, std::regex("ЗАГРУЗКА   [0-9]+%"))) << shown;
+    ASSERT_TRUE(change->seen) << "the loading text never changed";
+    EXPECT_GE(change->time - started, 1.0);
+    EXPECT_LT(change->time - started, 1.0 + 2 * f.dt);
+    EXPECT_TRUE(std::regex_match(change->text, std::regex("ЗАГРУЗКА   [0-9]+%"))) << change->text;
     ASSERT_NE(f.runtime.scene()->name(), "fixture") << "scene 2 never replaced the garage";
     EXPECT_EQ(f.runtime.scene()->buildIndex(), 2);
 }

@@ -12,10 +12,13 @@
 #include "game/scenes/LoadingScreen.h"
 #include "game/state/SharedState.h"
 #include "tests/support/SceneFixture.h"
+#include "tests/support/TextProbe.h"
 
 using namespace engine;
 using namespace game;
 using testing_support::SceneFixture;
+using testing_support::TextChange;
+using testing_support::TextProbe;
 
 namespace {
 
@@ -65,23 +68,28 @@ TEST_F(FlowFixture, AsyncSceneFillsTheBarFromTheStepThatStartsTheLoadThenSwitche
     a.bartxt = &f.create("text").addComponent<Text>();
     a.bartxt->text = "as scene data left it";
     a.loadbar->setFillAmount(0.25f);
+    auto change = std::make_shared<TextChange>();
+    f.create("probe").addComponent<TextProbe>().watch(*a.bartxt.get(), change);
     f.run(0.95);
     EXPECT_EQ(a.bartxt->text, "as scene data left it") << "the first second is a plain wait";
     EXPECT_FLOAT_EQ(a.loadbar->fillAmount(), 0.25f);
-    while (!a.asyncOperation) f.frames(1);
-    EXPECT_EQ(a.bartxt->text.rfind("ЗАГРУЗКА   ", 0), 0u) << "updated in the step that started the load";
-    EXPECT_EQ(a.bartxt->text.back(), '%');
     for (int i = 0; i < 600 && sceneIndex() != 3; ++i) f.frames(1);
+    ASSERT_TRUE(change->seen) << "the bar's text was never updated";
+    EXPECT_NEAR(change->time, 1.0, 2 * f.dt) << "updated in the step that started the load";
+    EXPECT_EQ(change->text.rfind("ЗАГРУЗКА   ", 0), 0u) << change->text;
+    EXPECT_EQ(change->text.back(), '%');
     EXPECT_EQ(sceneIndex(), 3);
 }
 
 TEST_F(FlowFixture, LoadAdditiveLabelHasFourSpaces) {
     auto& l = f.create("loader").addComponent<LoadAdditive>();
     l.BarTxt = &f.create("text").addComponent<Text>();
+    auto change = std::make_shared<TextChange>();
+    f.create("probe").addComponent<TextProbe>().watch(*l.BarTxt.get(), change);
     f.frames(1);
     l.load2();
-    while (!l.asyncOperation) f.frames(1);
-    EXPECT_EQ(l.BarTxt->text.rfind("ЗАГРУЗКА    ", 0), 0u) << l.BarTxt->text;
+    for (int i = 0; i < 600 && !change->seen; ++i) f.frames(1);
+    EXPECT_EQ(change->text.rfind("ЗАГРУЗКА    ", 0), 0u) << change->text;
 }
 
 namespace {
