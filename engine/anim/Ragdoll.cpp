@@ -107,7 +107,7 @@ bool Ragdoll::jointCurrent(size_t i) const {
     PhysicsBody* b = physicsBody(body(child));
     const Joint& j = joints_[i];
     if (!a || !b) return !j.joint;
-    return j.joint && j.a == a && j.b == b;
+    return j.joint && j.a == a->id() && j.b == b->id();
 }
 
 int Ragdoll::jointCount() const {
@@ -202,8 +202,8 @@ void Ragdoll::buildJoints() {
         const Vec3 pivot = root.transformPoint(restPosition_[child]);
         const Vec3 axis = turn * row.axis;
         Joint& j = joints_[i];
-        j.a = a;
-        j.b = b;
+        j.a = a->id();
+        j.b = b->id();
         if (row.kind == JointKind::Hinge)
             j.joint = world.createHingeJoint(*a, *b, {pivot, axis, row.a, row.b});
         else

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -72,12 +73,13 @@ protected:
     void onActivate() override;
 
 private:
-    // One per joint of the skeleton, in a fixed order; `a` and `b` are the parent's and the
-    // child's bodies it was made for (null while it is not made).
+    // One per joint of the skeleton, in a fixed order; `a` and `b` are the ids of the
+    // parent's and the child's bodies it was made for (ids are never reused in a world, so
+    // a rebuilt body is told apart even at the same address).
     struct Joint {
         std::unique_ptr<PhysicsJoint> joint;
-        PhysicsBody* a = nullptr;
-        PhysicsBody* b = nullptr;
+        uint64_t a = 0;
+        uint64_t b = 0;
     };
     static constexpr size_t kJointCount = kLimbCount - 1;
 
