@@ -19,10 +19,10 @@ static const ModuleRegistration kModules[] = {
     nullptr,
     registerRenderTypes,
     registerAudioTypes,
-    registerUiTypes,
     registerPhysicsTypes,
     registerAnimTypes,
     registerNavTypes,
+    registerUiTypes,
 };
 
 void registerEngineTypes() {

@@ -1,4 +1,5 @@
-// Registers the render module's components (Renderer, Camera, Light) with the registry.
+// Registers the render module's components (Renderer, Camera, Light,
+// FollowCamera, OrbitCamera) with the registry.
 #pragma once
 
 namespace engine {
