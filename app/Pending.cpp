@@ -10,7 +10,6 @@ static int notYet(const char* what) {
     return 1;
 }
 
-int runWindowed(const Options&) { return notYet("the window"); }
 int runCarTest(const Options&) { return notYet("cartest"); }
 
 }  // namespace app

@@ -1,0 +1,444 @@
+#include "app/window/GameWindow.h"
+
+#include <epoxy/gl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "app/window/DrawDataRenderer.h"
+#include "app/window/InterstitialView.h"
+#include "app/window/WidgetPainter.h"
+#include "app/window/WidgetTextures.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Scene.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/render/ForwardRenderer.h"
+#include "engine/render/GlContext.h"
+#include "engine/render/GraphicsQuality.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/scene/ContentDir.h"
+#include "kits/ads/LocalAdNetwork.h"
+
+namespace app {
+
+using engine::Vec2;
+
+namespace {
+
+double seconds() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
+
+std::string timestampedName() {
+    std::time_t t = std::time(nullptr);
+    char stamp[32] = "now";
+    if (std::tm* local = std::localtime(&t)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", local);
+    return std::string("drivetown-") + stamp + ".png";
+}
+
+bool isPointerEvent(Uint32 type) {
+    switch (type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+GameWindow::GameWindow() = default;
+
+GameWindow::~GameWindow() {
+    if (open_) {
+        runtime().setFrontEnd(nullptr);
+        session_.close();
+    }
+    if (textInput_) SDL_StopTextInput();
+    painter_.reset();
+    textures_.reset();
+    drawData_.reset();
+    if (imgui_) ImGui::DestroyContext(imgui_);
+    controls_.closePads();
+    if (gl_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+std::optional<std::string> GameWindow::open(const Options& o, bool hidden) {
+    // Fingers and the mouse are told apart here, so SDL must not copy one into the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+
+    engine::GlContextOptions g;
+    g.width = o.width;
+    g.height = o.height;
+    g.fullscreen = o.fullscreen;
+    g.vsync = o.vsync;
+    g.hidden = hidden;
+    std::string error;
+    gl_ = engine::GlContext::create(g, error);
+    if (!gl_) return error;
+    forward_ = engine::ForwardRenderer::create(gl_->isEs(), error);
+    if (!forward_) return error;
+    drawData_ = DrawDataRenderer::create(gl_->isEs(), error);
+    if (!drawData_) return error;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        std::fprintf(stderr, "drivetown: gamepads are off: %s\n", SDL_GetError());
+
+    imgui_ = ImGui::CreateContext();
+    ImGui::SetCurrentContext(imgui_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+    if (std::string fontError; !fonts_.build(*io.Fonts, fontError))
+        std::fprintf(stderr, "drivetown: warning: %s; texts show in a Latin-only font\n", fontError.c_str());
+    drawData_->uploadFonts(*io.Fonts);
+    textures_ = std::make_unique<WidgetTextures>(engine::ContentDir::standard().root);
+    painter_ = std::make_unique<WidgetPainter>(fonts_, textures_.get());
+
+    if (auto e = session_.open(o, /*windowed=*/true)) return e;
+    auto& assets = runtime().services().emplace<engine::RenderAssets>();
+    sceneRenderer_ = std::make_unique<engine::SceneRenderer>(*forward_, assets);
+    runtime().setFrontEnd(this);
+    kits::ads::LocalAdNetwork::of(runtime()).setPlayerCloses(true);
+    // SDL starts with text input on; it is wanted only while a field is being edited.
+    SDL_StopTextInput();
+    open_ = true;
+    return std::nullopt;
+}
+
+int GameWindow::width() const { return gl_ ? gl_->drawableWidth() : 0; }
+int GameWindow::height() const { return gl_ ? gl_->drawableHeight() : 0; }
+
+Vec2 GameWindow::fromWindowPoint(float x, float y) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(gl_->window(), &ww, &wh);
+    return {x * float(width()) / float(std::max(ww, 1)), y * float(height()) / float(std::max(wh, 1))};
+}
+
+Vec2 GameWindow::toWindowPoint(Vec2 pixels) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(gl_->window(), &ww, &wh);
+    return {pixels.x * float(ww) / float(std::max(width(), 1)), pixels.y * float(wh) / float(std::max(height(), 1))};
+}
+
+const engine::RenderStats& GameWindow::sceneStats() const { return sceneRenderer_->stats(); }
+int GameWindow::widgetDrawCalls() const { return drawData_->drawCalls(); }
+
+int GameWindow::run(const Options& o) {
+    const bool shot = !o.screenshot.empty();
+    // A screenshot run is a fixed number of fixed-length frames, whatever the focus does.
+    if (shot) pauseOnFocus_ = false;
+    const int frames = std::max(o.frames, 1);
+    double last = seconds();
+    for (int done = 0; pumpEvents();) {
+        if (suspended_) {
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = seconds();
+            continue;
+        }
+        double now = seconds();
+        float dt = shot ? 1.0f / 60 : static_cast<float>(std::clamp(now - last, 0.0, 0.1));
+        last = now;
+        if (shot && done == frames - 1) requestScreenshot(o.screenshot);
+        frame(dt);
+        if (shot && ++done >= frames) {
+            session_.close();
+            if (screenshotError_) {
+                std::fprintf(stderr, "drivetown: %s\n", screenshotError_->c_str());
+                return 1;
+            }
+            return 0;
+        }
+        if (engine::PrefsStore::terminationRequested()) break;
+    }
+    session_.close();
+    return 0;
+}
+
+bool GameWindow::pumpEvents() {
+    const Uint32 windowId = SDL_GetWindowID(gl_->window());
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: quit_ = true; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.windowID != windowId) break;
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+                    case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
+                    case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+                    default: break;
+                }
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED: controls_.handle(e); break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.scancode == SDL_SCANCODE_F3 && !e.key.repeat) {
+                    showStats_ = !showStats_;
+                    break;
+                }
+                if (e.key.keysym.scancode == SDL_SCANCODE_F12 && !e.key.repeat) {
+                    requestScreenshot(timestampedName());
+                    announceScreenshot_ = true;
+                    break;
+                }
+                queue_.push_back(e);
+                break;
+            case SDL_KEYUP:
+            case SDL_TEXTINPUT: queue_.push_back(e); break;
+            default:
+                if (isPointerEvent(e.type)) queue_.push_back(e);
+                break;
+        }
+    }
+    updateSuspension();
+    return !quit_;
+}
+
+void GameWindow::updateSuspension() {
+    bool want = pauseOnFocus_ && (!focused_ || minimized_);
+    if (want && !suspended_) suspend();
+    else if (!want && suspended_) resume();
+}
+
+void GameWindow::suspend() {
+    suspended_ = true;
+    runtime().pause();
+    queue_.clear();
+    controls_.releaseKeys();
+    touch_.releaseAll();
+    pointer_.cancel();
+    mouseFire_ = false;
+    widgetFinger_ = -1;
+    adClosePressed_ = false;
+    runtime().input().releaseAll();
+    if (auto* audio = runtime().service<engine::AudioSystem>()) {
+        savedVolume_ = audio->mixer().masterVolume();
+        audio->mixer().setMasterVolume(0);
+    }
+}
+
+void GameWindow::resume() {
+    suspended_ = false;
+    if (auto* audio = runtime().service<engine::AudioSystem>()) audio->mixer().setMasterVolume(savedVolume_);
+}
+
+void GameWindow::frame(float secondsLong) {
+    if (suspended_ || !open_) return;
+    frameSeconds_ = secondsLong;
+    frameStart_ = seconds();
+    runtime().frame(secondsLong);
+}
+
+bool GameWindow::interstitialShowing() {
+    auto* ads = runtime().service<kits::ads::LocalAdNetwork>();
+    return ads && ads->interstitialShowing();
+}
+
+bool GameWindow::hasPlayer() const {
+    engine::Scene* s = const_cast<GameWindow*>(this)->runtime().scene();
+    return s && (s->findByTag("Player") || s->findByTag("Player1"));
+}
+
+void GameWindow::readInput(engine::Runtime& rt) {
+    ImGui::SetCurrentContext(imgui_);
+    engine::Scene* scene = rt.scene();
+    auto layOut = [&] {
+        if (scene) return engine::layoutUi(*scene, screen());
+        engine::UiLayout empty;
+        empty.screen = screen();
+        return empty;
+    };
+    engine::UiLayout layout = layOut();
+    const bool ad = interstitialShowing();
+    touch_.setShown(touch_.seen() && !ad && hasPlayer());
+
+    for (const SDL_Event& e : queue_) {
+        switch (e.type) {
+            case SDL_KEYDOWN: handleKeyDown(e); break;
+            case SDL_KEYUP: controls_.handle(e); break;
+            case SDL_TEXTINPUT: pointer_.text(e.text.text); break;
+            default:
+                handlePointer(e, layout);
+                // A press or release may have shown, hidden or moved widgets.
+                if (e.type != SDL_MOUSEMOTION && e.type != SDL_FINGERMOTION) layout = layOut();
+                break;
+        }
+    }
+    queue_.clear();
+
+    if (pointer_.editing() != textInput_) {
+        textInput_ = pointer_.editing();
+        if (textInput_) SDL_StartTextInput();
+        else SDL_StopTextInput();
+    }
+
+    if (interstitialShowing()) {
+        // The advert has the screen: the car and the walker get nothing meanwhile.
+        PlayerControls none;
+        none.apply(rt.input(), {});
+        return;
+    }
+    ExtraControls extra = touch_.controls();
+    extra.fire = mouseFire_;
+    controls_.apply(rt.input(), extra);
+}
+
+void GameWindow::handleKeyDown(const SDL_Event& e) {
+    const SDL_Scancode key = e.key.keysym.scancode;
+    if (interstitialShowing()) {
+        if (key == SDL_SCANCODE_ESCAPE) runtime().service<kits::ads::LocalAdNetwork>()->closeInterstitial();
+        return;
+    }
+    if (key == SDL_SCANCODE_ESCAPE && (pointer_.closeList() || pointer_.key(WidgetPointer::Key::Escape))) return;
+    if (pointer_.editing()) {
+        // Every other key is the text's (it arrives as text input).
+        if (key == SDL_SCANCODE_BACKSPACE) pointer_.key(WidgetPointer::Key::Backspace);
+        else if (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER) pointer_.key(WidgetPointer::Key::Enter);
+        return;
+    }
+    controls_.handle(e);
+}
+
+void GameWindow::handlePointer(const SDL_Event& e, const engine::UiLayout& layout) {
+    const Vec2 size = screen();
+    auto* ads = runtime().service<kits::ads::LocalAdNetwork>();
+    const bool ad = ads && ads->interstitialShowing();
+    const engine::UiRect close = InterstitialView::closeButton(size);
+
+    auto adPress = [&](Vec2 p) { adClosePressed_ = close.contains(p); };
+    auto adRelease = [&](Vec2 p) {
+        if (adClosePressed_ && close.contains(p)) ads->closeInterstitial();
+        adClosePressed_ = false;
+    };
+
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN: {
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || widgetFinger_ >= 0) return;
+            Vec2 p = fromWindowPoint(float(e.button.x), float(e.button.y));
+            if (ad) return adPress(p);
+            // Whatever the widgets do not take is the game's: the left button fires.
+            if (!pointer_.press(layout, p)) mouseFire_ = true;
+            return;
+        }
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || widgetFinger_ >= 0) return;
+            Vec2 p = fromWindowPoint(float(e.button.x), float(e.button.y));
+            mouseFire_ = false;
+            if (ad) return adRelease(p);
+            pointer_.release(layout, p);
+            return;
+        }
+        case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID || widgetFinger_ >= 0 || ad) return;
+            pointer_.move(layout, fromWindowPoint(float(e.motion.x), float(e.motion.y)));
+            return;
+        }
+        case SDL_FINGERDOWN: {
+            touch_.noticeTouch();
+            Vec2 p{e.tfinger.x * size.x, e.tfinger.y * size.y};
+            if (ad) return adPress(p);
+            if (touch_.fingerDown(e.tfinger.fingerId, p, size)) return;
+            if (widgetFinger_ < 0 && !pointer_.down()) {
+                widgetFinger_ = e.tfinger.fingerId;
+                pointer_.press(layout, p);
+            }
+            return;
+        }
+        case SDL_FINGERMOTION: {
+            Vec2 p{e.tfinger.x * size.x, e.tfinger.y * size.y};
+            if (touch_.fingerMove(e.tfinger.fingerId, p, size)) return;
+            if (e.tfinger.fingerId == widgetFinger_ && !ad) pointer_.move(layout, p);
+            return;
+        }
+        case SDL_FINGERUP: {
+            Vec2 p{e.tfinger.x * size.x, e.tfinger.y * size.y};
+            if (touch_.fingerUp(e.tfinger.fingerId)) return;
+            if (e.tfinger.fingerId != widgetFinger_) {
+                if (ad) adRelease(p);
+                return;
+            }
+            widgetFinger_ = -1;
+            if (ad) {
+                pointer_.cancel();
+                return adRelease(p);
+            }
+            pointer_.release(layout, p);
+            return;
+        }
+        default: return;
+    }
+}
+
+void GameWindow::render(engine::Runtime& rt) {
+    const int w = width(), h = height();
+    engine::Scene* scene = rt.scene();
+    if (auto* q = rt.service<engine::GraphicsQuality>()) sceneRenderer_->applyQuality(*q);
+    if (scene) {
+        sceneRenderer_->render(*scene, w, h);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    ImGui::SetCurrentContext(imgui_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = {float(std::max(w, 1)), float(std::max(h, 1))};
+    io.DeltaTime = std::max(frameSeconds_, 1e-4f);
+    ImGui::NewFrame();
+    if (scene) {
+        engine::UiLayout layout = engine::layoutUi(*scene, screen());
+        caretClock_ = std::fmod(caretClock_ + rt.time().unscaledDeltaTime, 1.0);
+        painter_->paint(*ImGui::GetBackgroundDrawList(), layout, pointer_, caretClock_ < 0.5);
+    }
+    ImDrawList& top = *ImGui::GetForegroundDrawList();
+    touch_.paint(top, screen(), fonts_);
+    if (interstitialShowing()) InterstitialView::paint(top, screen(), fonts_, adClosePressed_);
+    if (showStats_) stats_.paint(top, fonts_, float(h) / 720.0f);
+    ImGui::Render();
+    drawData_->render(*ImGui::GetDrawData(), w, h);
+
+    if (!screenshotPath_.empty()) saveScreenshot(w, h);
+    if (capture_) {
+        captured_ = engine::readBackBuffer(w, h);
+        capture_ = false;
+    }
+    const double work = seconds() - frameStart_;
+    gl_->swap();
+
+    FrameFigures f;
+    f.frameSeconds = frameSeconds_;
+    f.workSeconds = work;
+    f.scene = sceneRenderer_->stats();
+    f.widgetDrawCalls = drawData_->drawCalls();
+    if (auto* q = rt.service<engine::GraphicsQuality>()) f.quality = q->level();
+    stats_.add(f);
+}
+
+void GameWindow::saveScreenshot(int w, int h) {
+    std::string path = std::move(screenshotPath_);
+    screenshotPath_.clear();
+    std::string error;
+    if (engine::saveScreenshot(path, w, h, error)) {
+        screenshotError_.reset();
+        if (announceScreenshot_) std::fprintf(stderr, "drivetown: screenshot saved to %s\n", path.c_str());
+    } else {
+        screenshotError_ = "cannot save the screenshot " + path + ": " + error;
+        if (announceScreenshot_) std::fprintf(stderr, "drivetown: %s\n", screenshotError_->c_str());
+    }
+    announceScreenshot_ = false;
+}
+
+}  // namespace app

@@ -1,0 +1,150 @@
+// The windowed game: an SDL2 window with its OpenGL context, the game session around the
+// runtime, and the front end that feeds the frame real input and draws it.
+//
+// Each frame: readInput (frame step 1) lays the widgets out, hands them the queued presses,
+// moves and keystrokes, and writes the keyboard, pads, touch controls and mouse into the
+// runtime's Input; render (step 8) draws the scene through its cameras, then the widgets,
+// the touch controls, the interstitial advert and the F3 figures with Dear ImGui draw lists,
+// saves a requested screenshot, and presents.
+//
+// Losing focus or being minimised suspends the loop: no frames run (the game's time scale
+// is left alone), the runtime is paused (the store commits), held input is let go and sound
+// is muted, until the window comes back.
+//
+// F12 saves a screenshot (drivetown-YYYYMMDD-HHMMSS.png in the working folder); F3 shows
+// the frame figures.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "app/GameSession.h"
+#include "app/Options.h"
+#include "app/window/FrameStatsView.h"
+#include "app/window/PlayerControls.h"
+#include "app/window/TouchControls.h"
+#include "app/window/WidgetFonts.h"
+#include "app/window/WidgetPointer.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/UiLayout.h"
+
+struct ImGuiContext;
+
+namespace engine {
+class ForwardRenderer;
+class GlContext;
+class SceneRenderer;
+}  // namespace engine
+
+namespace app {
+
+class DrawDataRenderer;
+class WidgetPainter;
+class WidgetTextures;
+
+class GameWindow : public engine::FrontEnd {
+public:
+    GameWindow();
+    ~GameWindow() override;
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // Opens the window (width, height, fullscreen, vsync of `o`; `hidden` for screenshots and
+    // tests), then the game (store, sound, quality, first scene). A message when either
+    // cannot start, e.g. no display.
+    std::optional<std::string> open(const Options& o, bool hidden = false);
+
+    // The real-time loop until the window closes (or, with --screenshot, until the frames
+    // are drawn and saved). The process exit status.
+    int run(const Options& o);
+
+    // Takes the window's pending events; false once the player closed the window.
+    bool pumpEvents();
+    // Runs one frame of `seconds` and draws it (nothing while suspended).
+    void frame(float seconds);
+    bool suspended() const { return suspended_; }
+    // Whether losing focus or being minimised suspends the loop (on by default; tests that
+    // drive a hidden window turn it off).
+    void setPauseOnFocusLoss(bool on) { pauseOnFocus_ = on; }
+
+    // The next frame drawn is saved to `path`; lastScreenshotError() tells how it went.
+    void requestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
+    const std::optional<std::string>& lastScreenshotError() const { return screenshotError_; }
+    // The next frame drawn is kept in memory (RGBA, top row first) for lastFrame().
+    void captureNextFrame() { capture_ = true; }
+    const std::vector<std::uint8_t>& lastFrame() const { return captured_; }
+
+    GameSession& session() { return session_; }
+    engine::Runtime& runtime() { return session_.runtime(); }
+    // The drawable size in pixels, which the widgets and screenshots use.
+    int width() const;
+    int height() const;
+    // A point in drawable pixels as a window coordinate, for feeding mouse events.
+    engine::Vec2 toWindowPoint(engine::Vec2 pixels) const;
+
+    const engine::RenderStats& sceneStats() const;
+    int widgetDrawCalls() const;
+    const WidgetPointer& pointer() const { return pointer_; }
+    const TouchControls& touchControls() const { return touch_; }
+    const WidgetFonts& fonts() const { return fonts_; }
+
+    // FrontEnd hooks, called by Runtime::frame.
+    void readInput(engine::Runtime& runtime) override;
+    void render(engine::Runtime& runtime) override;
+
+private:
+    void suspend();
+    void resume();
+    void updateSuspension();
+    void handleKeyDown(const SDL_Event& e);
+    void handlePointer(const SDL_Event& e, const engine::UiLayout& layout);
+    bool interstitialShowing();
+    engine::Vec2 fromWindowPoint(float x, float y) const;
+    engine::Vec2 screen() const { return {float(width()), float(height())}; }
+    bool hasPlayer() const;
+    void saveScreenshot(int w, int h);
+
+    std::unique_ptr<engine::GlContext> gl_;
+    GameSession session_;
+    std::unique_ptr<engine::ForwardRenderer> forward_;
+    std::unique_ptr<engine::SceneRenderer> sceneRenderer_;
+    ImGuiContext* imgui_ = nullptr;
+    WidgetFonts fonts_;
+    std::unique_ptr<DrawDataRenderer> drawData_;
+    std::unique_ptr<WidgetTextures> textures_;
+    std::unique_ptr<WidgetPainter> painter_;
+
+    WidgetPointer pointer_;
+    PlayerControls controls_;
+    TouchControls touch_;
+    FrameStatsView stats_;
+    std::vector<SDL_Event> queue_;
+    bool open_ = false;
+    bool quit_ = false;
+    bool mouseFire_ = false;
+    bool mouseOnWidgets_ = false;
+    int64_t widgetFinger_ = -1;
+    bool adClosePressed_ = false;
+    bool textInput_ = false;
+    bool showStats_ = false;
+    bool announceScreenshot_ = false;  // F12 says where it went; --screenshot stays quiet
+
+    bool pauseOnFocus_ = true;
+    bool focused_ = true, minimized_ = false, suspended_ = false;
+    float savedVolume_ = 1;
+
+    float frameSeconds_ = 0;
+    double frameStart_ = 0;
+    double caretClock_ = 0;
+    std::string screenshotPath_;
+    std::optional<std::string> screenshotError_;
+    bool capture_ = false;
+    std::vector<std::uint8_t> captured_;
+};
+
+}  // namespace app

@@ -1,0 +1,23 @@
+// The full-screen interstitial advert of the local advertising stand-in, as the window shows
+// it: it covers everything and takes every press until the player closes it with the close
+// button in its top-right corner (or Escape, the desktop's back key).
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/ui/UiRect.h"
+
+struct ImDrawList;
+
+namespace app {
+
+class WidgetFonts;
+
+class InterstitialView {
+public:
+    // The close button, screen pixels (origin top-left).
+    static engine::UiRect closeButton(engine::Vec2 screen);
+    // `pressed`: the close button is held down.
+    static void paint(ImDrawList& list, engine::Vec2 screen, const WidgetFonts& fonts, bool pressed);
+};
+
+}  // namespace app
