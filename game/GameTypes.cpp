@@ -13,6 +13,8 @@ void registerStateBehaviours(engine::Registry&);
 void registerScenesBehaviours(engine::Registry&);
 
 void registerGarageBehaviours(engine::Registry&);
+void registerRacingBehaviours(engine::Registry&);
+void registerFreeroamBehaviours(engine::Registry&);
 
 // Each area's table of behaviours, defined in that area's folder. Add new areas here.
 using AreaRegistration = void (*)(engine::Registry&);
@@ -22,6 +24,8 @@ static const AreaRegistration kAreas[] = {
     registerScenesBehaviours,
     registerAdsBehaviours,
     registerGarageBehaviours,
+    registerRacingBehaviours,
+    registerFreeroamBehaviours,
 };
 
 void registerGameTypes() {

@@ -1,0 +1,14 @@
+#include "game/freeroam/OFtraffic.h"
+
+#include "engine/core/Registry.h"
+#include "engine/physics/Collider.h"
+
+namespace game {
+
+void OFtraffic::onTriggerEnter(engine::Collider& other) {
+    if (other.object().compareTag("Player") && Traffic) Traffic->show();
+}
+
+void registerOFtraffic(engine::Registry& r) { r.add<OFtraffic>("OFtraffic").field("Traffic", &OFtraffic::Traffic); }
+
+}  // namespace game

@@ -1,0 +1,24 @@
+// The racing behaviours, registered for scene data and the console.
+#include "engine/core/Registry.h"
+
+namespace game {
+
+void registerAIDIFFICULT(engine::Registry&);
+void registerInstantiateRacing(engine::Registry&);
+void registerTimerGonki(engine::Registry&);
+void registerTriggerChackPlayer(engine::Registry&);
+void registerTriggerChackPoint(engine::Registry&);
+void registerTriggerNumRacing(engine::Registry&);
+void registerFinishTrigger(engine::Registry&);
+
+void registerRacingBehaviours(engine::Registry& r) {
+    registerAIDIFFICULT(r);
+    registerInstantiateRacing(r);
+    registerTimerGonki(r);
+    registerTriggerChackPlayer(r);
+    registerTriggerChackPoint(r);
+    registerTriggerNumRacing(r);
+    registerFinishTrigger(r);
+}
+
+}  // namespace game
