@@ -12,43 +12,15 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ScriptLexer.h"
+#include "tests/app/GameRun.h"
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::vector<nlohmann::json> lines;  // standard output, one JSON value per line
-    std::string err;
-};
-
-// Per process: CTest runs the cases of this file in parallel processes.
-std::string tempPath(const std::string& name) {
-    return ::testing::TempDir() + "drivetown_console_" + std::to_string(getpid()) + "_" + name;
-}
+using app_test::RunResult;
+using app_test::tempPath;
 
 RunResult runScript(const std::string& script, const std::string& extraArgs = "") {
-    std::string scriptPath = tempPath("script.txt");
-    std::ofstream(scriptPath) << script;
-    std::string errPath = tempPath("stderr.txt");
-    std::string cmd = std::string(DRIVETOWN_EXE) + " --headless --prefs :memory: --scene-file " +
-                      DRIVETOWN_APP_TEST_DATA "/console_scene.json --script " + scriptPath + " " + extraArgs +
-                      " 2>" + errPath;
-    RunResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf;
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    size_t start = 0;
-    while (start < out.size()) {
-        size_t end = out.find('\n', start);
-        r.lines.push_back(nlohmann::json::parse(out.substr(start, end - start)));
-        start = end == std::string::npos ? out.size() : end + 1;
-    }
-    std::ifstream e(errPath);
-    r.err.assign(std::istreambuf_iterator<char>(e), {});
-    return r;
+    return app_test::runGame(script, "--prefs :memory: --scene-file " DRIVETOWN_APP_TEST_DATA "/console_scene.json " + extraArgs);
 }
 
 }  // namespace

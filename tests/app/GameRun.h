@@ -1,0 +1,29 @@
+// Runs the real drivetown executable headless on a console script and collects what it printed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace app_test {
+
+struct RunResult {
+    int status = -1;
+    std::vector<nlohmann::json> lines;  // standard output, one JSON value per line
+    std::string err;
+
+    // The printed values that are not event lines, in order.
+    std::vector<nlohmann::json> values() const;
+    // The event lines of one kind ("scene", "play", "ad", ...), in order.
+    std::vector<nlohmann::json> events(const std::string& kind) const;
+};
+
+// A file name in the test temporary folder, unique to this process (CTest runs the cases of
+// one executable in parallel processes).
+std::string tempPath(const std::string& name);
+
+// Writes `script` to a file and runs `drivetown --headless --script FILE ARGS`.
+RunResult runGame(const std::string& script, const std::string& args);
+
+}  // namespace app_test
