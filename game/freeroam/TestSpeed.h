@@ -3,9 +3,10 @@
 // sends "finissh" to the object named "Timer" (again on every frame the car stays that
 // fast).
 //
-// The target is a whole number of km/h from 1 to 400 (see parseWholeNumber); the field is
+// The target is a whole number of km/h from 50 to 400 (see parseWholeNumber); the field is
 // then written back in plain form ("080" becomes "80"). Text that is no such number, an
-// empty field included, suspends the check and is left as typed.
+// empty field included, suspends the check and is left as typed. Starting at 50 means no
+// part of a target being typed ("1", "12" on the way to "120") can end a run early.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +22,9 @@ namespace game {
 
 class TestSpeed : public GameBehaviour {
 public:
-    // Targets players can mean, km/h: 0 or less would finish at once, more is out of reach.
-    static constexpr int32_t kMinTarget = 1;
+    // Targets accepted, km/h: from the test's usual lowest target up to past any car's top
+    // speed. Anything lower would finish a moving car at once, even half-typed.
+    static constexpr int32_t kMinTarget = 50;
     static constexpr int32_t kMaxTarget = 400;
 
     // The car's speed as the dashboard shows it.
