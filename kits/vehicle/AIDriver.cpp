@@ -33,7 +33,10 @@ const Vec3& AIDriver::Path::at(long i) const {
     return points[static_cast<size_t>(((i % n) + n) % n)];
 }
 
-CarController* AIDriver::car() const { return object().getComponentInParent<CarController>(); }
+CarController* AIDriver::drivenCar() const {
+    if (CarController* named = car.get()) return named;
+    return object().getComponentInParent<CarController>();
+}
 
 AIDriver::Path AIDriver::path() const {
     Path p;
@@ -115,7 +118,7 @@ float AIDriver::plannedSpeed(const Path& p, Vec3 position, const CarController& 
 }
 
 void AIDriver::fixedUpdate() {
-    CarController* c = car();
+    CarController* c = drivenCar();
     if (!c) return;
     Path p = path();
     engine::PhysicsBody* body = c->chassis();

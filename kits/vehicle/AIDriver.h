@@ -1,5 +1,7 @@
-// AIDriver: drives the car on its object (its CarController) round a closed loop of
-// waypoints, the children of `waypoints` in order, the last leading back to the first.
+// AIDriver: drives a car (`car`, or else the CarController on its object or above it) round a
+// closed loop of waypoints, the children of `waypoints` in order, the last leading back to
+// the first. Naming the car lets a driver sit beside a car copied from a template that has
+// no driver of its own.
 //
 // Each physics step, while the car's `canControl` is on:
 //   - steers by pure pursuit at a point `lookAhead` metres (more at speed) along the loop;
@@ -29,6 +31,8 @@ class CarController;
 
 class AIDriver : public engine::Behaviour {
 public:
+    // The car it drives; empty: the car controller on its own object or the nearest above.
+    engine::Ref<CarController> car;
     // Parent of the waypoints, in driving order.
     engine::Ref<engine::Object> waypoints;
     // Metres to the point steered at (at least; it grows with speed).
@@ -45,6 +49,7 @@ public:
     int targetWaypoint = -1;
     int passed = 0;
     int laps() const;
+    void setLaps(int) {}
 
     void start() override;
     void fixedUpdate() override;
@@ -56,7 +61,7 @@ private:
         const engine::Vec3& at(long i) const;
     };
 
-    CarController* car() const;
+    CarController* drivenCar() const;
     Path path() const;
     void pickFirstWaypoint(const Path& path, engine::Vec3 position);
     void advance(const Path& path, engine::Vec3 position);

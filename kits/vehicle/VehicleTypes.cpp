@@ -47,13 +47,15 @@ void registerVehicleKit(engine::Registry& r) {
     r.add<Dashboard>("Dashboard").field("speedKmh", &Dashboard::speedKmh).field("response", &Dashboard::response);
 
     r.add<AIDriver>("AIDriver")
+        .field("car", &AIDriver::car)
         .field("waypoints", &AIDriver::waypoints)
         .field("lookAhead", &AIDriver::lookAhead)
         .field("waypointRadius", &AIDriver::waypointRadius)
         .field("cornerGrip", &AIDriver::cornerGrip)
         .field("avoidDistance", &AIDriver::avoidDistance)
         .field("targetWaypoint", &AIDriver::targetWaypoint)
-        .field("passed", &AIDriver::passed);
+        .field("passed", &AIDriver::passed)
+        .property("laps", &AIDriver::laps, &AIDriver::setLaps);
 }
 
 }  // namespace kits::vehicle
