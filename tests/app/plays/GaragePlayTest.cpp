@@ -1,0 +1,110 @@
+// The garage played on the shipped scenes with one store over two runs: an engine bought,
+// fitted and its model chosen in the first run is there in the second, in the garage and in
+// a level, and the store's balance is the starting money less the price paid.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "tests/app/GameRun.h"
+
+namespace {
+
+using app_test::RunResult;
+
+const std::string kShop = "/Canvas/Shop/View/Content/";
+// The second card of the shop: the 170 km/h, 360 torque engine at 900.
+const std::string kCard = kShop + "Engine1/";
+constexpr int kStartMoney = 3000;
+constexpr int kPrice = 900;
+
+struct GarageStore {
+    GarageStore() { clear(); }
+    ~GarageStore() { clear(); }
+    void clear() const {
+        for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
+    }
+    std::string args(int scene) const { return "--prefs " + path + " --scene " + std::to_string(scene); }
+    std::string path = app_test::tempPath("garage_play.db");
+};
+
+TEST(GaragePlay, AnEngineBoughtAndFittedStaysAfterARestartAndThePriceLeavesTheBalance) {
+    GarageStore store;
+
+    // First run: money in the store, then buy, fit, choose the engine model; a dearer engine
+    // is refused.
+    RunResult first = app_test::runGame(
+        "set-prefs MoneyBalance " + std::to_string(kStartMoney) + "\n"
+        "frames 30\n"
+        "events on\n"
+        "click " + kCard + "BuyButton\n"
+        "events off\n"
+        "frames 2\n"
+        "get " + kCard + "BuyButton\n"
+        "click " + kCard + "FitButton\n"
+        "click /Canvas/CarPanel/Model2\n"
+        "frames 2\n"
+        "vehicle\n"
+        "get /Canvas/CarPanel/SpeedText Text.text\n"
+        "click " + kShop + "Engine14/BuyButton\n"
+        "frames 2\n"
+        "get /Canvas/NotEnough\n"
+        "prefs MoneyBalance\n",
+        store.args(1));
+    ASSERT_EQ(first.status, 0) << first.err;
+    auto v = first.values();
+    ASSERT_EQ(v.size(), 5u);
+    auto plays = first.events("play");
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0]["clip"], "cash");
+    EXPECT_FALSE(v[0]["live"]) << "the buy button goes once the engine is bought";
+    EXPECT_EQ(v[1]["name"], "Car0");
+    EXPECT_EQ(v[1]["maxSpeed"], 170.0);
+    EXPECT_EQ(v[1]["engineTorque"], 360.0);
+    EXPECT_EQ(v[2], "170-Km/h");
+    EXPECT_TRUE(v[3]["live"]) << "the dearer engine is refused";
+    EXPECT_EQ(v[4]["value"], kStartMoney - kPrice);
+
+    // Second run on the same store: the garage shows the fitted engine and its model, the
+    // engine stays bought, and a level's car drives with it.
+    RunResult second = app_test::runGame(
+        "frames 30\n"
+        "vehicle\n"
+        "get " + kCard + "FitButton\n"
+        "get " + kCard + "BuyButton\n"
+        "get /Garage/Stand/Car0/Engines/Engine2 Renderer.enabled\n"
+        "get /Garage/Stand/Car0/Engines/Engine0 Renderer.enabled\n"
+        "get /Canvas/TopBar/Balance Text.text\n"
+        "click /Canvas/CarPanel/NextButton\n"
+        "click /Canvas/CarPanel/PrevButton\n"
+        "get /Canvas/CarPanel/TorqueText Text.text\n"
+        "events on\n"
+        "click /Canvas/Modes/View/Content/Desert/Go\n"
+        "run 2.5\n"
+        "events off\n"
+        "vehicle\n"
+        "prefs MoneyBalance\n"
+        "prefs engine_uaz\n",
+        store.args(1));
+    ASSERT_EQ(second.status, 0) << second.err;
+    v = second.values();
+    ASSERT_EQ(v.size(), 10u);
+    EXPECT_EQ(v[0]["maxSpeed"], 170.0);
+    EXPECT_EQ(v[0]["engineTorque"], 360.0);
+    EXPECT_TRUE(v[1]["live"]);
+    EXPECT_FALSE(v[2]["live"]);
+    EXPECT_EQ(v[3], true);
+    EXPECT_EQ(v[4], false);
+    EXPECT_EQ(v[5], std::to_string(kStartMoney - kPrice) + "$");
+    EXPECT_EQ(v[6], "360-Engine Torque");
+    auto scenes = second.events("scene");
+    ASSERT_EQ(scenes.size(), 1u);
+    EXPECT_EQ(scenes[0]["index"], 6);
+    EXPECT_EQ(v[7]["name"], "Car0");
+    EXPECT_EQ(v[7]["maxSpeed"], 170.0);
+    EXPECT_EQ(v[7]["engineTorque"], 360.0);
+    EXPECT_EQ(v[8]["value"], kStartMoney - kPrice);
+    EXPECT_EQ(v[9]["value"], 1);
+}
+
+}  // namespace
