@@ -101,4 +101,22 @@ TEST(CarTest, EveryCarReachesItsEnginesSpeedAndStrongerEnginesGetThereSooner) {
     }
 }
 
+// The shop's prices follow the table: an engine that is quicker to 100 km/h and faster at
+// the top on every car never costs less than the one it beats.
+TEST(CarTest, AnEngineFasterBothWaysOnEveryCarCostsMore) {
+    const Table& t = table();
+    ASSERT_EQ(t.status, 0);
+    std::map<std::string, std::map<std::string, Row>> byEngine;  // engine -> car -> row
+    for (const Row& r : t.rows) byEngine[r.engine][r.car] = r;
+    for (const auto& [a, aCars] : byEngine)
+        for (const auto& [b, bCars] : byEngine) {
+            bool faster = a != b;
+            for (const auto& [car, ra] : aCars) {
+                const Row& rb = bCars.at(car);
+                faster = faster && ra.to100 < rb.to100 && ra.top > rb.top;
+            }
+            if (faster) EXPECT_GT(aCars.begin()->second.price, bCars.begin()->second.price) << a << " beats " << b;
+        }
+}
+
 }  // namespace
