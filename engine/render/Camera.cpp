@@ -15,7 +15,10 @@ CameraView Camera::view() const {
     v.orthoHalfHeight = orthographicSize;
     v.viewport = rect;
     v.depth = depth;
-    v.clear = clear == "depth" ? CameraClear::DepthOnly : clear == "nothing" ? CameraClear::Nothing : CameraClear::ColorAndDepth;
+    v.clear = clear == "depth"     ? CameraClear::DepthOnly
+              : clear == "nothing" ? CameraClear::Nothing
+              : clear == "color"   ? CameraClear::ColorAndDepth
+                                   : CameraClear::Sky;
     v.clearColor = backgroundColor;
     v.fog = fog;
     return v;
@@ -30,7 +33,7 @@ void registerCamera(Registry& r) {
         .field("depth", &Camera::depth)
         .field("orthographic", &Camera::orthographic)
         .field("orthographicSize", &Camera::orthographicSize)
-        .choice("clear", &Camera::clear, {"color", "depth", "nothing"})
+        .choice("clear", &Camera::clear, {"sky", "color", "depth", "nothing"})
         .field("backgroundColor", &Camera::backgroundColor)
         .field("fog", &Camera::fog);
 }

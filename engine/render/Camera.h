@@ -26,8 +26,9 @@ public:
     bool orthographic = false;
     // Half the view's height in metres, for orthographic cameras.
     float orthographicSize = 10;
-    // "color": clear to the background; "depth": draw over earlier cameras; "nothing".
-    std::string clear = "color";
+    // "sky": a sky made from the background colour (overhead) with a lighter horizon;
+    // "color": the flat background colour; "depth": draw over earlier cameras; "nothing".
+    std::string clear = "sky";
     Color backgroundColor{0.55f, 0.72f, 0.9f, 1};
     bool fog = true;
 

@@ -11,7 +11,9 @@ struct ViewportRect {
     float x = 0, y = 0, width = 1, height = 1;
 };
 
-enum class CameraClear { ColorAndDepth, DepthOnly, Nothing };
+// Sky: a gradient sky made from the clear colour (see ForwardRenderer), which distant
+// geometry fades into; ColorAndDepth: the flat clear colour.
+enum class CameraClear { ColorAndDepth, DepthOnly, Nothing, Sky };
 
 struct CameraView {
     // The camera's world matrix; scale is ignored.
@@ -28,7 +30,8 @@ struct CameraView {
     // Cameras draw in increasing order; later ones draw over earlier ones.
     int depth = 0;
     CameraClear clear = CameraClear::ColorAndDepth;
-    // Clear colour (sRGB); distant geometry fades into it.
+    // Clear colour (sRGB), the sky's zenith colour; distant geometry fades into it (into the
+    // sky's horizon under CameraClear::Sky).
     gfx::Color clearColor{0.55f, 0.72f, 0.9f, 1};
     bool fog = true;
 };

@@ -29,6 +29,25 @@ Vec3 linear(const gfx::Color& c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
 
 void uniform3(int location, Vec3 v) { glUniform3f(location, v.x, v.y, v.z); }
 
+// The sky made from a camera's clear colour: that colour overhead, a lighter haze at the
+// horizon and a darker one below it.
+struct SkyColors {
+    Vec3 zenith, horizon, below;
+};
+
+SkyColors skyFrom(const gfx::Color& c) {
+    Vec3 zenith{c.r, c.g, c.b};
+    Vec3 horizon = zenith + (Vec3{1, 1, 1} - zenith) * 0.32f;
+    return {zenith, horizon, horizon * 0.55f};
+}
+
+// Where distant geometry fades to: the sky's horizon, or the flat clear colour.
+gfx::Color fogColor(const CameraView& camera) {
+    if (camera.clear != CameraClear::Sky) return camera.clearColor;
+    Vec3 h = skyFrom(camera.clearColor).horizon;
+    return {h.x, h.y, h.z, 1};
+}
+
 Mat4 projectionFor(const CameraView& camera, float aspect, float farZ) {
     float nearZ = std::max(camera.nearZ, 1e-3f);
     farZ = std::max(farZ, nearZ * 1.001f);
@@ -47,6 +66,10 @@ std::unique_ptr<ForwardRenderer> ForwardRenderer::create(bool es, std::string& e
     if (!r->lit_) return nullptr;
     r->depth_ = ShaderProgram::build("depth", shaders::kDepthVertex, shaders::kDepthFragment, es, error);
     if (!r->depth_) return nullptr;
+    r->sky_ = ShaderProgram::build("sky", shaders::kSkyVertex, shaders::kSkyFragment, es, error);
+    if (!r->sky_) return nullptr;
+    // The sky's triangle has no vertex buffers, but a core context draws only with a VAO.
+    glGenVertexArrays(1, &r->skyVao_);
     const std::uint8_t white[4] = {255, 255, 255, 255};
     r->white_ = std::make_unique<Texture>(1, 1, white);
     glGenBuffers(1, &r->instanceBuffer_);
@@ -66,6 +89,7 @@ ForwardRenderer::~ForwardRenderer() {
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowMap_) glDeleteTextures(1, &shadowMap_);
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
 }
 
 void ForwardRenderer::setQuality(int level, bool applyExpensiveChanges) {
@@ -183,10 +207,15 @@ void ForwardRenderer::render(const DrawList& list, std::span<const CameraView> c
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     glEnable(GL_SCISSOR_TEST);
     if (order.empty()) {
-        // Nothing looks at the scene: show black rather than a stale target.
+        // Nothing looks at the scene: the world's sky, seen level from the origin, rather
+        // than a stale target or a blank screen.
+        CameraView level;
+        level.clear = CameraClear::Sky;
+        glViewport(0, 0, sceneWidth, sceneHeight);
         glScissor(0, 0, sceneWidth, sceneHeight);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        float aspect = static_cast<float>(sceneWidth) / static_cast<float>(sceneHeight);
+        drawSky(level, gfx::multiply(projectionFor(level, aspect, level.farZ), gfx::inverse(level.world)), light);
     }
     for (const CameraView* camera : order) cameraPass(list, *camera, light, sceneWidth, sceneHeight);
     glDisable(GL_SCISSOR_TEST);
@@ -296,7 +325,7 @@ void ForwardRenderer::cameraPass(const DrawList& list, const CameraView& camera,
     if (camera.clear == CameraClear::ColorAndDepth) {
         glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (camera.clear == CameraClear::DepthOnly) {
+    } else if (camera.clear == CameraClear::DepthOnly || camera.clear == CameraClear::Sky) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
 
@@ -304,6 +333,7 @@ void ForwardRenderer::cameraPass(const DrawList& list, const CameraView& camera,
     float farZ = camera.orthographic ? camera.farZ : std::min(camera.farZ, quality_.drawDistance);
     const Mat4 world = gfx::withoutScale(camera.world);
     const Mat4 viewProjection = gfx::multiply(projectionFor(camera, aspect, farZ), gfx::inverse(world));
+    if (camera.clear == CameraClear::Sky) drawSky(camera, viewProjection, light);
     Frustum frustum = Frustum::fromViewProjection(viewProjection);
     visible_.clear();
     const auto& items = list.items();
@@ -325,7 +355,7 @@ void ForwardRenderer::cameraPass(const DrawList& list, const CameraView& camera,
     uniform3(p.uniform("uLightColor"), linear(l.color) * l.intensity);
     uniform3(p.uniform("uSkyAmbient"), linear(l.skyAmbient));
     uniform3(p.uniform("uGroundAmbient"), linear(l.groundAmbient));
-    uniform3(p.uniform("uFogColor"), linear(camera.clearColor));
+    uniform3(p.uniform("uFogColor"), linear(fogColor(camera)));
     bool fog = camera.fog && !camera.orthographic;
     glUniform2f(p.uniform("uFogRange"), fog ? farZ * 0.45f : 0.0f, fog ? farZ : 0.0f);
     glUniform1i(p.uniform("uShadowMode"), shadowMode_);
@@ -338,6 +368,33 @@ void ForwardRenderer::cameraPass(const DrawList& list, const CameraView& camera,
     int calls = 0;
     drawVisible(list, false, calls, stats_.instances);
     stats_.drawCalls += calls;
+}
+
+void ForwardRenderer::drawSky(const CameraView& camera, const Mat4& viewProjection, const DirectionalLight* light) {
+    const SkyColors sky = skyFrom(camera.clearColor);
+    ShaderProgram& p = *sky_;
+    glUseProgram(p.id());
+    glUniformMatrix4fv(p.uniform("uInvViewProj"), 1, GL_FALSE, gfx::inverse(viewProjection).m);
+    uniform3(p.uniform("uZenith"), sky.zenith);
+    uniform3(p.uniform("uHorizon"), sky.horizon);
+    uniform3(p.uniform("uBelow"), sky.below);
+    Vec3 glow{};
+    Vec3 toLight{0, 1, 0};
+    if (light) {
+        toLight = -gfx::normalize(light->direction);
+        glow = Vec3{light->color.r, light->color.g, light->color.b} * (0.5f * std::max(light->intensity, 0.0f));
+    }
+    uniform3(p.uniform("uToLight"), toLight);
+    uniform3(p.uniform("uSunGlow"), glow);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    ++stats_.drawCalls;
 }
 
 void ForwardRenderer::drawVisible(const DrawList& list, bool depthOnly, int& calls, int& instances) {

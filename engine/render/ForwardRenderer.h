@@ -4,7 +4,7 @@
 //
 // Per frame: a shadow pass (when the light casts shadows and the quality level allows them)
 // for the camera that fills most of the screen, then each camera in depth order: clear its
-// viewport, cull the items against its frustum and draw distance, group what is left by mesh
+// viewport (or draw its sky), cull the items against its frustum and draw distance, group what is left by mesh
 // and material and draw each group as one instanced call. After render() the window's
 // framebuffer is bound with a full-window viewport, ready for widgets, a screenshot and the
 // swap.
@@ -62,10 +62,13 @@ private:
     void shadowPass(const DrawList& list, const CameraView& camera, const DirectionalLight& light, float aspect);
     void cameraPass(const DrawList& list, const CameraView& camera, const DirectionalLight* light, int sceneWidth,
                     int sceneHeight);
+    // The gradient sky of a CameraClear::Sky camera, behind whatever follows.
+    void drawSky(const CameraView& camera, const gfx::Mat4& viewProjection, const DirectionalLight* light);
     // Sorts `visible_` by material and mesh, uploads their matrices and draws each run.
     void drawVisible(const DrawList& list, bool depthOnly, int& calls, int& instances);
 
-    std::unique_ptr<ShaderProgram> lit_, depth_;
+    std::unique_ptr<ShaderProgram> lit_, depth_, sky_;
+    unsigned skyVao_ = 0;
     std::unique_ptr<Texture> white_;
     QualitySettings quality_ = QualitySettings::forLevel(3);
     RenderStats stats_;

@@ -4,10 +4,17 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace engine {
 
 namespace {
+
+// True when SDL_VIDEODRIVER names a driver without a screen: whoever set it wants no display.
+bool offscreenAsked() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return asked && (std::strcmp(asked, "offscreen") == 0 || std::strcmp(asked, "dummy") == 0);
+}
 
 void setAttributes(bool es, int msaaSamples) {
     SDL_GL_ResetAttributes();
@@ -32,6 +39,18 @@ std::unique_ptr<GlContext> GlContext::create(const GlContextOptions& options, st
                 "); run under an X or Wayland session, under xvfb-run, or with SDL_VIDEODRIVER=offscreen" +
                 (driver ? std::string(" (SDL_VIDEODRIVER is '") + driver + "')" : std::string());
         return nullptr;
+    }
+
+    // With no display SDL falls back to its offscreen driver, which renders but shows
+    // nothing: fine for a hidden window (screenshots, tests), useless to a player.
+    if (!options.hidden && !offscreenAsked()) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); run in a desktop "
+                    "session or under xvfb-run, or play headless with --headless --script FILE";
+            return nullptr;
+        }
     }
 
     std::unique_ptr<GlContext> self(new GlContext());

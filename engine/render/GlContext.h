@@ -20,7 +20,9 @@ struct GlContextOptions {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
-    // A hidden window still renders; screenshots and tests use it.
+    // A hidden window still renders; screenshots and tests use it. Only hidden windows may
+    // fall back to SDL's offscreen driver when there is no display (unless SDL_VIDEODRIVER
+    // asks for it); a visible one then fails with a message.
     bool hidden = false;
     bool resizable = true;
     // Samples of the window's own framebuffer; 0 for none. The renderer does its own

@@ -125,6 +125,41 @@ precision mediump float;
 void main() {}
 )";
 
+// One triangle that covers the screen, made from the vertex number alone (no buffers).
+const char* const kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+// The sky behind everything: each pixel's view ray, from the horizon colour up to the
+// zenith colour, down into a darker haze below the horizon, with a soft glow around the sun.
+// Colours are sRGB and written as they are, like the lit shader's encoded output.
+const char* const kSkyFragment = R"(
+precision highp float;
+in vec2 vNdc;
+layout(location = 0) out vec4 fragColor;
+uniform mat4 uInvViewProj;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uBelow;
+uniform vec3 uToLight;
+uniform vec3 uSunGlow;
+void main() {
+    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 color = dir.y >= 0.0 ? mix(uHorizon, uZenith, smoothstep(0.0, 0.55, sqrt(dir.y)))
+                              : mix(uHorizon, uBelow, smoothstep(0.0, 0.2, -dir.y));
+    float sun = max(dot(dir, uToLight), 0.0);
+    color += uSunGlow * (pow(sun, 48.0) * 0.6 + pow(sun, 6.0) * 0.12);
+    fragColor = vec4(clamp(color, 0.0, 1.0), 1.0);
+}
+)";
+
 #undef DT_INSTANCED_INPUTS
 
 }  // namespace engine::shaders

@@ -8,5 +8,7 @@ extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
 
 }  // namespace engine::shaders

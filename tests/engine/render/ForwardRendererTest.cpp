@@ -199,6 +199,35 @@ TEST_F(ForwardRendererTest, SecondCameraDrawsIntoItsCorner) {
     EXPECT_GT(at(3, 3)[0], 80);
 }
 
+int distinctColours(const Image& img) {
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i < img.size(); i += 4) colours.insert(img[i] << 16 | img[i + 1] << 8 | img[i + 2]);
+    return static_cast<int>(colours.size());
+}
+
+TEST_F(ForwardRendererTest, EmptyWorldShowsASkyNotABlankScreen) {
+    light_.shadows = ShadowMode::None;
+    DrawList nothing;
+    CameraView level;
+    level.world = gfx::lookAtWorld({0, 2, 0}, {0, 2, 10});
+    level.clear = CameraClear::Sky;
+    Image sky = draw(nothing, std::span(&level, 1), "sky");
+    const double top = brightness(sky, 0, 0, kWidth, 6);
+    const double horizon = brightness(sky, 0, kHeight / 2 - 3, kWidth, 6);
+    const double below = brightness(sky, 0, kHeight - 6, kWidth, 6);
+    // Lighter at the horizon than overhead, darker below it; the zenith is the clear colour.
+    EXPECT_GT(horizon, top + 15);
+    EXPECT_GT(horizon, below + 30);
+    EXPECT_NEAR(sky[2], level.clearColor.b * 255, 4);
+    EXPECT_GT(distinctColours(sky), 20);
+
+    // With no camera at all the world's sky shows all the same.
+    EXPECT_GT(distinctColours(draw(nothing, {}, "sky_nocamera")), 20);
+    // A flat clear colour stays flat.
+    level.clear = CameraClear::ColorAndDepth;
+    EXPECT_EQ(distinctColours(draw(nothing, std::span(&level, 1), "sky_flat")), 1);
+}
+
 TEST_F(ForwardRendererTest, TexturedMaterialShowsItsImage) {
     light_.shadows = ShadowMode::None;
     auto pixels = checkerboardPixels(64, 2, 0xFFFFFFFF, 0x202020FF);
@@ -269,13 +298,14 @@ TEST(ForwardRendererEs, DrawsOnAnEsContext) {
         list.add(&box, &red, gfx::translateRotateYScale({0, 0, 0}, 30, {2, 2, 2}));
         CameraView camera;
         camera.world = gfx::lookAtWorld({0, 3, -6}, {0, 0, 0});
+        camera.clear = CameraClear::Sky;
         DirectionalLight light;
         renderer->render(list, std::span(&camera, 1), &light, kWidth, kHeight);
         Image img = readBackBuffer(kWidth, kHeight);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         const std::uint8_t* centre = &img[(kHeight / 2 * kWidth + kWidth / 2) * 4];
         EXPECT_GT(centre[0], centre[2] + 60);  // the red box, lit
-        EXPECT_GT(img[2], 150);                // sky-blue corner
+        EXPECT_GT(img[2], 150);                // sky-blue corner, from the sky's shader
     }
     env.context->makeCurrent();
 }

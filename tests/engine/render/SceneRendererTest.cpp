@@ -137,9 +137,12 @@ TEST_F(SceneRendererTest, LightShadowsAndSwitchedOffCameraChangeTheImage) {
     EXPECT_EQ(r->stats().shadowDrawCalls, 0);
     EXPECT_NE(soft, none);
     scene_.findByName("Main Camera")->getComponent<Camera>()->setEnabled(false);
-    auto black = draw(*r, "no_camera");
+    // With no camera the world's sky shows, neither a stale frame nor a blank one.
+    auto sky = draw(*r, "no_camera");
     EXPECT_EQ(r->cameraCount(), 0u);
-    EXPECT_EQ(black[0] + black[1] + black[2], 0);
+    EXPECT_NE(sky, none);
+    EXPECT_GT(sky[2], sky[0] + 40);
+    EXPECT_NE(sky[2], sky[(std::size_t(kHeight) / 2 * kWidth) * 4 + 2]);
 }
 
 TEST(RenderComponents, RegisteredFieldsCheckTheirValues) {
