@@ -15,6 +15,7 @@ void registerScenesBehaviours(engine::Registry&);
 void registerGarageBehaviours(engine::Registry&);
 void registerRacingBehaviours(engine::Registry&);
 void registerFreeroamBehaviours(engine::Registry&);
+void registerZombiesBehaviours(engine::Registry&);
 
 // Each area's table of behaviours, defined in that area's folder. Add new areas here.
 using AreaRegistration = void (*)(engine::Registry&);
@@ -26,6 +27,7 @@ static const AreaRegistration kAreas[] = {
     registerGarageBehaviours,
     registerRacingBehaviours,
     registerFreeroamBehaviours,
+    registerZombiesBehaviours,
 };
 
 void registerGameTypes() {

@@ -1,0 +1,103 @@
+#include "game/zombies/zombieSpawn.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Registry.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/physics/CharacterController.h"
+#include "game/platform/ShooterKit.h"
+#include "game/zombies/Zombie.h"
+
+namespace game {
+
+namespace {
+
+// Least car speed that runs a zombie down, km/h (exactly 10 does).
+constexpr float kRunOverKmh = 10.0f;
+// Linear drag of a fallen zombie's bodies, per second.
+constexpr float kFallenDrag = 0.02f;
+// A zombie's mass when its ragdoll lists name no bodies, kilograms.
+constexpr float kZombieMass = 70.0f;
+
+}  // namespace
+
+void zombieSpawn::start() {
+    if (engine::NavAgent* agent = ShooterKit::agent(object())) agent->setEnabled(false);
+    for (auto& body : Allrigid)
+        if (body) body->setIsKinematic(true);
+}
+
+void zombieSpawn::setLimbColliders(bool enabled) {
+    for (auto& box : allbox)
+        if (box) box->setEnabled(enabled);
+    for (auto& capsule : allcps)
+        if (capsule) capsule->setEnabled(enabled);
+}
+
+void zombieSpawn::fixedUpdate() {
+    ActiveVehicle car = vehicles().activeVehicle();
+    approachKnown_ = car.exists();
+    if (!approachKnown_) return;
+    approachKmh_ = car.speedKmh();
+    engine::Rigidbody* body = car.object()->getComponent<engine::Rigidbody>();
+    approachVelocity_ = body ? body->velocity() : engine::Vec3{};
+}
+
+void zombieSpawn::update() {
+    if (ActiveVehicle car = vehicles().activeVehicle()) {
+        if (!car.canControl()) {
+            setLimbColliders(false);
+        } else {
+            for (auto& body : Allrigid)
+                if (body) body->setIsKinematic(true);
+            setLimbColliders(true);
+        }
+    }
+    engine::NavAgent* agent = ShooterKit::agent(object());
+    engine::CharacterController* controller = ShooterKit::controller(object());
+    const bool down = controller && !controller->enabled();
+    // The agent is switched on, and off again at once if the zombie is down; only the state
+    // at the end of the frame counts, so a down zombie's agent is simply left off (switching
+    // it on would put it into the crowd for nothing).
+    if (agent && !down) agent->setEnabled(true);
+    if (!down) return;
+    if (agent) agent->setEnabled(false);
+    for (auto& body : Allrigid) {
+        if (!body) continue;
+        body->setIsKinematic(false);
+        body->setDrag(kFallenDrag);
+    }
+}
+
+void zombieSpawn::onCollisionEnter(engine::Collider& other) {
+    if (!other.object().compareTag("Player")) return;
+    ActiveVehicle car = vehicles().activeVehicle();
+    if (!car) return;
+    const float speed = approachKnown_ ? approachKmh_ : car.speedKmh();
+    if (!(speed >= kRunOverKmh)) return;
+    engine::CharacterController* controller = ShooterKit::controller(object());
+    if (!controller || !controller->enabled()) return;
+    ++Zombie::ZombieCOUNT;
+    if (engine::Animator* animator = ShooterKit::animator(object())) animator->setEnabled(false);
+    controller->setEnabled(false);
+    if (approachKnown_) ploughThrough(*car.object());
+}
+
+void zombieSpawn::ploughThrough(engine::Object& car) const {
+    auto* body = car.getComponent<engine::Rigidbody>();
+    if (!body || body->isKinematic()) return;
+    float zombieMass = 0;
+    for (auto& limb : Allrigid)
+        if (limb) zombieMass += limb->mass();
+    if (zombieMass <= 0) zombieMass = kZombieMass;
+    const float kept = body->mass() / (body->mass() + zombieMass);
+    body->setVelocity(approachVelocity_ * kept);
+}
+
+void registerzombieSpawn(engine::Registry& r) {
+    r.add<zombieSpawn>("zombieSpawn")
+        .field("Allrigid", &zombieSpawn::Allrigid)
+        .field("allbox", &zombieSpawn::allbox)
+        .field("allcps", &zombieSpawn::allcps);
+}
+
+}  // namespace game
