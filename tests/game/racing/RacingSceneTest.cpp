@@ -1,0 +1,104 @@
+// The shipped racing scene: at every difficulty the seven opponents, started by the scene's
+// own buttons, lap its track, none of them stuck, and the counter sees them come round.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "engine/core/Registry.h"
+#include "engine/core/Scene.h"
+#include "engine/scene/SceneLoader.h"
+#include "game/racing/AIDIFFICULT.h"
+#include "game/racing/TriggerNumRacing.h"
+#include "kits/vehicle/AIDriver.h"
+#include "kits/vehicle/CarController.h"
+#include "tests/support/SceneFixture.h"
+
+using namespace engine;
+using kits::vehicle::AIDriver;
+using kits::vehicle::CarController;
+
+namespace {
+
+constexpr int kRacingScene = 4;
+
+struct LevelCase {
+    const char* button;
+    float maxSpeed;
+};
+
+class RacingScene : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(RacingScene, EveryOpponentLapsTheTrackWithoutGettingStuck) {
+    testing_support::SceneFixture f;
+    f.usePrefs();
+    LoadResult loaded = SceneLoader::standard().loadNow(f.runtime, kRacingScene);
+    ASSERT_TRUE(loaded.ok()) << loaded.problems.front();
+    f.frames(2);
+
+    auto press = [&](const std::string& path) {
+        Object* button = f.scene().findPath(path);
+        ASSERT_NE(button, nullptr) << path;
+        std::string error;
+        ASSERT_TRUE(callOperation(*button, "Button", "press", nullptr, &error)) << error;
+    };
+    press(std::string("/Canvas/Hud/LevelPanel/") + GetParam().button);
+    press("/Canvas/Hud/LevelPanel/StartButton");
+
+    std::array<AIDriver*, 7> drivers{};
+    std::array<CarController*, 7> cars{};
+    for (int i = 0; i < 7; ++i) {
+        std::string ai = "/Opponents/Ai" + std::to_string(i + 1);
+        Object* driver = f.scene().findPath(ai + "/Driver");
+        Object* car = f.scene().findPath(ai + "/Car");
+        ASSERT_TRUE(driver && car) << ai;
+        drivers[i] = driver->getComponent<AIDriver>();
+        cars[i] = car->getComponent<CarController>();
+        ASSERT_TRUE(drivers[i] && cars[i]) << ai;
+        EXPECT_TRUE(car->compareTag("AI")) << ai;
+        EXPECT_EQ(cars[i]->maxSpeed(), GetParam().maxSpeed) << ai << ": the level reached it";
+    }
+
+    // Two laps each. A car that stays within a few metres of one spot for long is stuck
+    // (a driver backing off a wall moves on within 3 s).
+    constexpr int kLaps = 2;
+    constexpr float kSpot = 4.0f;
+    const double startsAt = 5.5;
+    std::array<Vec3, 7> spot{};
+    std::array<double, 7> since{}, longestStill{};
+    auto allDone = [&] {
+        return std::all_of(drivers.begin(), drivers.end(), [&](AIDriver* d) { return d->laps() >= kLaps; });
+    };
+    double t = 0;
+    for (; t < 150 && !allDone(); t += f.dt) {
+        f.frames(1);
+        for (int i = 0; i < 7; ++i) {
+            Vec3 at = cars[i]->object().transform().position();
+            if (t < startsAt || drivers[i]->laps() >= kLaps || distance(at, spot[i]) > kSpot) {
+                spot[i] = at;
+                since[i] = t;
+            }
+            longestStill[i] = std::max(longestStill[i], t - since[i]);
+        }
+    }
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE("Ai" + std::to_string(i + 1));
+        EXPECT_GE(drivers[i]->laps(), kLaps) << "after " << t << " s, at waypoint " << drivers[i]->targetWaypoint;
+        EXPECT_LT(longestStill[i], 4.0) << "seconds within " << kSpot << " m of one spot";
+    }
+    EXPECT_LT(t, 120.0) << "two laps of a 770 m track";
+
+    // Armed by the first car half way round, the counter has seen every opponent come by.
+    Object* counter = f.scene().findPath("/Race/Triggers/Counter");
+    ASSERT_NE(counter, nullptr);
+    EXPECT_GE(counter->getComponent<game::TriggerNumRacing>()->Num, 7);
+    game::AIDIFFICULT::Difficult = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RacingScene,
+                         ::testing::Values(LevelCase{"LowButton", 135}, LevelCase{"normalButton", 240},
+                                           LevelCase{"highButton", 260}, LevelCase{"hardButton", 320}),
+                         [](const auto& info) { return std::string(info.param.button); });
+
+}  // namespace
