@@ -96,7 +96,8 @@ private:
     // Rest places relative to this object.
     std::array<Vec3, kLimbCount> restPosition_{};
     std::array<Quat, kLimbCount> restRotation_{};
-    std::array<Joint, kJointCount> joints_{};
+    // Default-initialised (not `{}`): clang would then need PhysicsJoint complete here.
+    std::array<Joint, kJointCount> joints_;
 };
 
 void registerRagdoll(Registry& registry);

@@ -72,7 +72,10 @@ public:
         } else if constexpr (std::is_same_v<Object, T>) {
             id_ = target->handleId();
         } else {
-            id_ = static_cast<const Component*>(target)->handleId();
+            // Spelled through T so that it is looked up when the ref is used (clang checks
+            // non-dependent member access where the template is written).
+            using Base = std::conditional_t<std::is_same_v<Object, T>, Object, Component>;
+            id_ = static_cast<const Base*>(target)->handleId();
         }
         return *this;
     }

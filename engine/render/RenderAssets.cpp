@@ -119,8 +119,10 @@ void RenderAssets::parseMaterials(const nlohmann::json& doc, const std::string& 
         m.name = name;
         bool ok = true;
         for (const auto& [key, value] : def.items()) {
+            // A named copy: clang 14 cannot capture a structured binding.
+            const std::string& field = key;
             auto problem = [&](const std::string& message) {
-                errors.push_back(at + "/" + key + ": " + message);
+                errors.push_back(at + "/" + field + ": " + message);
                 ok = false;
             };
             if (key == "color" || key == "emissive") {
