@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -45,6 +47,32 @@ void onTerminationSignal(int sig) {
         return;
     }
     gTerminationRequested = 1;
+}
+
+// The file is there but cannot be written now: a read-only folder or medium, a full disk, a
+// failing device. Worth reading as it is and trying again later.
+bool cannotWriteNow(int primary) {
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_FULL ||
+           primary == SQLITE_IOERR || primary == SQLITE_PERM;
+}
+
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// A file name as the path of an SQLite URI.
+std::string uriPath(const std::string& path) {
+    std::string out;
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 bool isDamage(int rc) {
@@ -125,6 +153,16 @@ PrefsStore::OpenResult PrefsStore::open(const std::string& path) {
     }
     bool damaged = store->corrupt_;
     store->close();
+    if (!damaged && path != ":memory:" && cannotWriteNow(store->openFailure_) && store->loadReadOnly().empty()) {
+        // What the file holds is known, so this run shows it and saves changes once the
+        // file can be written again; the warning is the one message until then.
+        store->offline_ = true;
+        store->failing_ = true;
+        result.store = std::move(store);
+        result.warning = "preferences store " + path + " cannot be written now (" + why +
+                         "); using what it holds, keeping changes and retrying";
+        return result;
+    }
     if (!damaged || path == ":memory:") {
         result.error = "preferences store " + path + ": " + why + " (left untouched)";
         return result;
@@ -254,7 +292,15 @@ void PrefsStore::markDirty(Map::value_type& kv) {
 
 PrefsStore::CommitResult PrefsStore::commit() {
     CommitResult result;
-    if (dirty_.empty() || !db_) return result;
+    if (dirty_.empty()) return result;
+    if (!db_) {
+        if (!offline_) return result;
+        // Said once already (at open); quiet until a commit works again.
+        if (!reconnect()) {
+            result.saved = false;
+            return result;
+        }
+    }
 
     std::uint64_t rows = 0;
     int rc = step(begin_);
@@ -306,7 +352,41 @@ int PrefsStore::step(sqlite3_stmt* s) {
     ++counters_.statements;
     int rc = sqlite3_step(s);
     if (isDamage(rc)) corrupt_ = true;
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) openFailure_ = rc & 0xff;
     return rc;
+}
+
+bool PrefsStore::reconnect() {
+    double now = steadySeconds();
+    if (now - lastReconnect_ < 0.5) return false;
+    lastReconnect_ = now;
+    if (connect().empty()) {
+        offline_ = false;
+        return true;
+    }
+    close();
+    return false;
+}
+
+std::string PrefsStore::loadReadOnly() {
+    entries_.clear();
+    // With no journal beside it the main file holds everything, so it is read as immutable:
+    // no lock to take and no shared-memory file to create where nothing can be written.
+    std::error_code ec;
+    std::uintmax_t journal = std::filesystem::file_size(path_ + "-wal", ec);
+    bool hasJournal = !ec && journal > 0;
+    std::string uri = "file:" + uriPath(path_) + (hasJournal ? "?mode=ro" : "?immutable=1");
+    int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    std::string why = rc == SQLITE_OK ? "" : "cannot open: " + lastError();
+    std::string version, tables;
+    if (why.empty()) why = run("PRAGMA user_version", &version);
+    if (why.empty() && std::atoi(version.c_str()) > kSchemaVersion) why = "written by a newer version";
+    if (why.empty()) why = run("SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", &tables);
+    if (why.empty() && tables != "0") why = load();
+    close();
+    if (!why.empty()) entries_.clear();
+    return why;
 }
 
 std::string PrefsStore::lastError() const {
@@ -319,6 +399,7 @@ std::string PrefsStore::run(const char* sql, std::string* out) {
     sqlite3_stmt* s = nullptr;
     int rc = sqlite3_prepare_v2(db_, sql, -1, &s, nullptr);
     if (isDamage(rc)) corrupt_ = true;
+    if (rc != SQLITE_OK) openFailure_ = rc & 0xff;
     bool first = true;
     while (rc == SQLITE_OK || rc == SQLITE_ROW) {
         rc = step(s);
@@ -337,7 +418,10 @@ std::string PrefsStore::connect() {
     int rc = sqlite3_open_v2(path_.c_str(), &db_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
-    if (rc != SQLITE_OK) return "cannot open: " + lastError();
+    if (rc != SQLITE_OK) {
+        openFailure_ = rc & 0xff;
+        return "cannot open: " + lastError();
+    }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 

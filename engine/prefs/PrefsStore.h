@@ -68,8 +68,10 @@ public:
     // keeps nothing past this object. A file that is not a readable store of ours (not a
     // database, damaged, or another table layout) is renamed to `<path>.corrupt-<UTC time>`
     // (with its -wal and -shm files) and a fresh store is started; `warning` then says so.
-    // A file that cannot be opened at all, is locked, or was written by a newer version is
-    // left untouched and reported in `error`.
+    // A file that cannot be written now (a read-only folder, a full disk) but can be read is
+    // opened from what it holds: `warning` says so, and every commit tries to reach the file
+    // again (at most once a second) until one saves. A file that cannot be read at all, is
+    // locked, or was written by a newer version is left untouched and reported in `error`.
     [[nodiscard]] static OpenResult open(const std::string& path);
 
     // `$XDG_DATA_HOME/drivetown/prefs.sqlite3`, else `~/.local/share/drivetown/prefs.sqlite3`.
@@ -129,6 +131,10 @@ private:
     // corrupt_ when the file itself is at fault.
     std::string connect();
     std::string load();
+    // Loads the entries from a read-only connection, then closes it.
+    std::string loadReadOnly();
+    // While offline: connects again, at most once a second. True when connected.
+    bool reconnect();
     std::string run(const char* sql, std::string* out = nullptr);
     // sqlite3_step, counted.
     int step(sqlite3_stmt* s);
@@ -149,6 +155,13 @@ private:
     bool failing_ = false;
     // Why open() refused the file: it is damaged (move it aside) rather than unreachable.
     bool corrupt_ = false;
+    // SQLite's primary result code of the last failed step of opening.
+    int openFailure_ = 0;
+    // Opened from a read-only look at the file, which could not be written then; commits try
+    // to connect again.
+    bool offline_ = false;
+    // Steady-clock seconds of the last try to connect again.
+    double lastReconnect_ = -1e9;
 };
 
 struct PrefsStore::OpenResult {
