@@ -24,8 +24,9 @@ std::string joinLines(const std::vector<std::string>& lines) {
     return s;
 }
 
-// The quality level stored between runs (a runtime setting of ours, not a game key).
-constexpr const char* kQualityKey = "drivetown.graphicsQuality";
+// The graphics quality a run starts at unless --quality says otherwise. The garage's choice
+// lasts for the run only: the game stores no graphics settings.
+constexpr int kDefaultQuality = 3;
 
 }  // namespace
 
@@ -47,7 +48,7 @@ std::optional<std::string> GameSession::open(const Options& o, bool windowed) {
         opened = engine::PrefsStore::open(":memory:");
         if (!opened.store) return "cannot start the preferences store: " + opened.error;
     }
-    engine::PrefsStore& prefs = runtime_->services().emplace<engine::PrefsService>(std::move(opened.store)).store();
+    runtime_->services().emplace<engine::PrefsService>(std::move(opened.store));
 
     auto& audio = runtime_->services().emplace<engine::AudioSystem>(*runtime_);
     std::vector<std::string> problems;
@@ -69,7 +70,7 @@ std::optional<std::string> GameSession::open(const Options& o, bool windowed) {
     if (std::error_code ec; std::filesystem::is_directory(content.models(), ec)) assets.loadModels(content.models(), assetProblems);
     if (!assetProblems.empty()) return joinLines(assetProblems);
 
-    int quality = o.quality >= 0 ? o.quality : prefs.getInt(kQualityKey, 3);
+    int quality = o.quality >= 0 ? o.quality : kDefaultQuality;
     runtime_->services().emplace<engine::GraphicsQuality>(&runtime_->events(), quality);
 
     if (!o.sceneFile.empty()) return loadFile(o.sceneFile);
@@ -79,8 +80,6 @@ std::optional<std::string> GameSession::open(const Options& o, bool windowed) {
 void GameSession::close() {
     if (closed_ || !runtime_) return;
     closed_ = true;
-    if (auto* q = runtime_->service<engine::GraphicsQuality>())
-        if (auto* p = runtime_->service<engine::PrefsService>()) p->store().setInt(kQualityKey, q->level());
     runtime_->quit();
 }
 

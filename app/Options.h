@@ -20,7 +20,7 @@ struct Options {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
-    int quality = -1;  // -1: the stored setting
+    int quality = -1;  // -1: the default level
     bool vsync = true;
     std::string screenshot;
     int frames = 60;

@@ -13,7 +13,9 @@
 #include "app/window/WidgetPainter.h"
 #include "app/window/WidgetTextures.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/ForwardRenderer.h"
 #include "engine/render/GlContext.h"
@@ -163,13 +165,13 @@ int GameWindow::run(const Options& o) {
 }
 
 bool GameWindow::pumpEvents() {
-    const Uint32 windowId = SDL_GetWindowID(gl_->window());
+    const Uint32 id = windowId();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: quit_ = true; break;
             case SDL_WINDOWEVENT:
-                if (e.window.windowID != windowId) break;
+                if (e.window.windowID != id) break;
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
@@ -211,17 +213,23 @@ void GameWindow::updateSuspension() {
     else if (!want && suspended_) resume();
 }
 
-void GameWindow::suspend() {
-    suspended_ = true;
-    runtime().pause();
+void GameWindow::resetInput() {
     queue_.clear();
     controls_.releaseKeys();
     touch_.releaseAll();
     pointer_.cancel();
-    mouseFire_ = false;
+    mouseFire_ = mouseFireTapped_ = false;
     widgetFinger_ = -1;
     adClosePressed_ = false;
     runtime().input().releaseAll();
+}
+
+Uint32 GameWindow::windowId() const { return SDL_GetWindowID(gl_->window()); }
+
+void GameWindow::suspend() {
+    suspended_ = true;
+    runtime().pause();
+    resetInput();
     if (auto* audio = runtime().service<engine::AudioSystem>()) {
         savedVolume_ = audio->mixer().masterVolume();
         audio->mixer().setMasterVolume(0);
@@ -243,6 +251,17 @@ void GameWindow::frame(float secondsLong) {
 bool GameWindow::interstitialShowing() {
     auto* ads = runtime().service<kits::ads::LocalAdNetwork>();
     return ads && ads->interstitialShowing();
+}
+
+bool GameWindow::someoneOnFoot(const engine::Scene* scene) {
+    bool walking = false;
+    if (scene)
+        scene->forEachObject([&](engine::Object& o) {
+            if (walking || !o.live()) return;
+            auto* c = o.getComponent<engine::CharacterController>();
+            walking = c && c->enabled();
+        });
+    return walking;
 }
 
 bool GameWindow::hasPlayer() const {
@@ -286,12 +305,14 @@ void GameWindow::readInput(engine::Runtime& rt) {
     if (interstitialShowing()) {
         // The advert has the screen: the car and the walker get nothing meanwhile.
         PlayerControls none;
-        none.apply(rt.input(), {});
+        none.apply(rt.input(), {}, false);
         return;
     }
-    ExtraControls extra = touch_.controls();
-    extra.fire = mouseFire_;
-    controls_.apply(rt.input(), extra);
+    ExtraControls extra = touch_.takeControls();
+    // A click shorter than a frame still fires once.
+    extra.fire = mouseFire_ || mouseFireTapped_;
+    mouseFireTapped_ = false;
+    controls_.apply(rt.input(), extra, someoneOnFoot(scene));
 }
 
 void GameWindow::handleKeyDown(const SDL_Event& e) {
@@ -328,7 +349,7 @@ void GameWindow::handlePointer(const SDL_Event& e, const engine::UiLayout& layou
             Vec2 p = fromWindowPoint(float(e.button.x), float(e.button.y));
             if (ad) return adPress(p);
             // Whatever the widgets do not take is the game's: the left button fires.
-            if (!pointer_.press(layout, p)) mouseFire_ = true;
+            if (!pointer_.press(layout, p)) mouseFire_ = mouseFireTapped_ = true;
             return;
         }
         case SDL_MOUSEBUTTONUP: {

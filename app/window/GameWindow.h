@@ -37,6 +37,7 @@ struct ImGuiContext;
 
 namespace engine {
 class ForwardRenderer;
+class Scene;
 class GlContext;
 class SceneRenderer;
 }  // namespace engine
@@ -79,6 +80,11 @@ public:
     void captureNextFrame() { capture_ = true; }
     const std::vector<std::uint8_t>& lastFrame() const { return captured_; }
 
+    // Lets go of everything held: keys, pads' latches, fingers, the pointer, the mouse's fire.
+    void resetInput();
+    // SDL's id of the window, which its window events carry.
+    Uint32 windowId() const;
+
     GameSession& session() { return session_; }
     engine::Runtime& runtime() { return session_.runtime(); }
     // The drawable size in pixels, which the widgets and screenshots use.
@@ -91,6 +97,8 @@ public:
     int widgetDrawCalls() const;
     const WidgetPointer& pointer() const { return pointer_; }
     const TouchControls& touchControls() const { return touch_; }
+    // Gamepads open now.
+    size_t padCount() const { return controls_.padCount(); }
     const WidgetFonts& fonts() const { return fonts_; }
 
     // FrontEnd hooks, called by Runtime::frame.
@@ -107,6 +115,8 @@ private:
     engine::Vec2 fromWindowPoint(float x, float y) const;
     engine::Vec2 screen() const { return {float(width()), float(height())}; }
     bool hasPlayer() const;
+    // A live, enabled character controller walks the scene (see PlayerControls).
+    static bool someoneOnFoot(const engine::Scene* scene);
     void saveScreenshot(int w, int h);
 
     std::unique_ptr<engine::GlContext> gl_;
@@ -127,6 +137,7 @@ private:
     bool open_ = false;
     bool quit_ = false;
     bool mouseFire_ = false;
+    bool mouseFireTapped_ = false;
     bool mouseOnWidgets_ = false;
     int64_t widgetFinger_ = -1;
     bool adClosePressed_ = false;

@@ -39,7 +39,8 @@ void PlayerControls::closePads() {
 void PlayerControls::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_KEYDOWN:
-            if (!e.key.repeat && e.key.keysym.scancode < SDL_NUM_SCANCODES) keys_[e.key.keysym.scancode] = true;
+            if (!e.key.repeat && e.key.keysym.scancode < SDL_NUM_SCANCODES)
+                keys_[e.key.keysym.scancode] = tapped_[e.key.keysym.scancode] = true;
             break;
         case SDL_KEYUP:
             if (e.key.keysym.scancode < SDL_NUM_SCANCODES) keys_[e.key.keysym.scancode] = false;
@@ -64,11 +65,24 @@ void PlayerControls::handle(const SDL_Event& e) {
     }
 }
 
-void PlayerControls::releaseKeys() { keys_ = {}; }
+void PlayerControls::releaseKeys() {
+    keys_ = {};
+    tapped_ = {};
+    inOut_ = {};
+    reloadReset_ = {};
+}
 
-bool PlayerControls::held(SDL_Scancode a, SDL_Scancode b) const { return keys_[a] || (b && keys_[b]); }
+bool PlayerControls::held(SDL_Scancode a, SDL_Scancode b) const {
+    return keys_[a] || tapped_[a] || (b && (keys_[b] || tapped_[b]));
+}
 
-void PlayerControls::apply(engine::Input& input, const ExtraControls& extra) const {
+std::pair<bool, bool> PlayerControls::Latch::update(bool down, bool onFoot) {
+    if (down && !held) first = onFoot;
+    held = down;
+    return {down && first, down && !first};
+}
+
+void PlayerControls::apply(engine::Input& input, const ExtraControls& extra, bool onFoot) {
     const float forward = held(SDL_SCANCODE_W, SDL_SCANCODE_UP) ? 1.0f : 0.0f;
     const float back = held(SDL_SCANCODE_S, SDL_SCANCODE_DOWN) ? 1.0f : 0.0f;
     const float right = (held(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT) ? 1.0f : 0.0f) -
@@ -81,7 +95,8 @@ void PlayerControls::apply(engine::Input& input, const ExtraControls& extra) con
     float handbrake = held(SDL_SCANCODE_SPACE) ? 1.0f : 0.0f;
     bool enterExit = held(SDL_SCANCODE_E) || extra.enterExit;
     bool fire = extra.fire;
-    bool reload = held(SDL_SCANCODE_R), reset = held(SDL_SCANCODE_R);
+    bool reloadReset = held(SDL_SCANCODE_R);
+    bool reload = false, reset = false;
     bool pause = held(SDL_SCANCODE_ESCAPE);
 
     for (SDL_GameController* p : pads_) {
@@ -107,12 +122,17 @@ void PlayerControls::apply(engine::Input& input, const ExtraControls& extra) con
     input.setAxis(Axis::Handbrake, handbrake);
     input.setAxis(Axis::WalkX, walkX);
     input.setAxis(Axis::WalkY, walkY);
-    input.setAction(Action::Enter, enterExit);
-    input.setAction(Action::Exit, enterExit);
+    const auto [enter, exit] = inOut_.update(enterExit, onFoot);
+    const auto [reloadKey, resetKey] = reloadReset_.update(reloadReset, onFoot);
+    reload = reload || reloadKey;
+    reset = reset || resetKey;
+    input.setAction(Action::Enter, enter);
+    input.setAction(Action::Exit, exit);
     input.setAction(Action::Fire, fire);
     input.setAction(Action::Reload, reload);
     input.setAction(Action::Reset, reset);
     input.setAction(Action::Pause, pause);
+    tapped_ = {};
 }
 
 }  // namespace app

@@ -3,20 +3,29 @@
 //
 // Keyboard (by key position, so any layout works): W/S or Up/Down throttle and brake, A/D or
 // Left/Right steer, the same keys walk on foot (walk-y forward, walk-x right), Space
-// handbrake, E gets in or out (both `enter` and `exit` go down), R resets the car and
-// reloads, Escape pauses (when no widget wants it first).
+// handbrake, E gets in or out, R resets the car (reloads on foot), Escape pauses (when no
+// widget wants it first).
 //
 // Gamepads (SDL game controllers, plugged in or out at any time): right trigger throttle,
 // left trigger brake, left stick steers and walks, A handbrake, Y gets in or out, B resets,
 // X reloads, right shoulder fires, Start pauses.
 //
+// One key gets in and out, but the game hears `enter` and `exit` apart: on foot it is
+// `enter`, at the wheel `exit`, never both in one frame (getting in and straight back out).
+// The choice is made when the key goes down and kept while it is held, so the switch it
+// causes does not turn it into the other action. R does the same with `reload` on foot and
+// `reset` at the wheel. The front end tells which: someone is on foot while a live, enabled
+// character controller walks the scene.
+//
 // Each axis takes the strongest of the keyboard, the pads and the touch controls (whose
-// pedals and steering walk too).
+// pedals and steering walk too). A key pressed and let go between two frames still counts
+// as held for one frame, so a quick tap is not lost on a slow frame.
 #pragma once
 
 #include <SDL.h>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -44,17 +53,29 @@ public:
     // Everything let go (focus lost): nothing stays held.
     void releaseKeys();
 
-    // Writes every axis and action of the frame.
-    void apply(engine::Input& input, const ExtraControls& extra) const;
+    // Writes every axis and action of the frame; `onFoot` as above.
+    void apply(engine::Input& input, const ExtraControls& extra, bool onFoot);
     // Pads open now.
     size_t padCount() const { return pads_.size(); }
     // Closes every pad (before the game controller subsystem shuts down).
     void closePads();
 
 private:
+    // Held now, or pressed since the last apply.
     bool held(SDL_Scancode a, SDL_Scancode b = SDL_SCANCODE_UNKNOWN) const;
 
+    // An action chosen by the situation when its control went down, held while it is.
+    struct Latch {
+        bool held = false;
+        bool first = false;  // the on-foot choice
+        // Sets the latch from `down` and returns whether the on-foot and the at-the-wheel
+        // action are down.
+        std::pair<bool, bool> update(bool down, bool onFoot);
+    };
+
     std::array<bool, SDL_NUM_SCANCODES> keys_{};
+    std::array<bool, SDL_NUM_SCANCODES> tapped_{};
+    Latch inOut_, reloadReset_;
     std::vector<SDL_GameController*> pads_;
 };
 

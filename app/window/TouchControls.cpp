@@ -27,7 +27,7 @@ std::array<UiRect, TouchControls::kPads> TouchControls::layout(Vec2 screen) {
 }
 
 void TouchControls::setShown(bool shown) {
-    if (!shown) fingers_.clear();
+    if (!shown) releaseAll();
     shown_ = shown;
 }
 
@@ -43,6 +43,7 @@ bool TouchControls::fingerDown(int64_t finger, Vec2 p, Vec2 screen) {
     int pad = padAt(p, screen);
     if (pad < 0) return false;
     fingers_[finger] = pad;
+    tapped_[pad] = true;
     return true;
 }
 
@@ -50,6 +51,7 @@ bool TouchControls::fingerMove(int64_t finger, Vec2 p, Vec2 screen) {
     auto it = fingers_.find(finger);
     if (it == fingers_.end()) return false;
     it->second = padAt(p, screen);
+    if (it->second >= 0) tapped_[it->second] = true;
     return true;
 }
 
@@ -61,12 +63,14 @@ bool TouchControls::held(Pad pad) const {
     return false;
 }
 
-ExtraControls TouchControls::controls() const {
+ExtraControls TouchControls::takeControls() {
+    auto on = [&](Pad p) { return held(p) || tapped_[p]; };
     ExtraControls c;
-    c.throttle = held(Gas) ? 1.0f : 0.0f;
-    c.brake = held(Brake) ? 1.0f : 0.0f;
-    c.steer = (held(SteerRight) ? 1.0f : 0.0f) - (held(SteerLeft) ? 1.0f : 0.0f);
-    c.enterExit = held(EnterExit);
+    c.throttle = on(Gas) ? 1.0f : 0.0f;
+    c.brake = on(Brake) ? 1.0f : 0.0f;
+    c.steer = (on(SteerRight) ? 1.0f : 0.0f) - (on(SteerLeft) ? 1.0f : 0.0f);
+    c.enterExit = on(EnterExit);
+    tapped_ = {};
     return c;
 }
 

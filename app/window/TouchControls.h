@@ -37,11 +37,15 @@ public:
     // True when the finger belongs to the pads.
     bool fingerMove(int64_t finger, engine::Vec2 p, engine::Vec2 screen);
     bool fingerUp(int64_t finger);
-    void releaseAll() { fingers_.clear(); }
+    void releaseAll() {
+        fingers_.clear();
+        tapped_ = {};
+    }
 
     bool held(Pad pad) const;
-    // Their share of the player's controls.
-    ExtraControls controls() const;
+    // Their share of the player's controls this frame. A pad tapped and let go since the
+    // last call counts as held once, so a quick tap is not lost.
+    ExtraControls takeControls();
 
     void paint(ImDrawList& list, engine::Vec2 screen, const WidgetFonts& fonts) const;
 
@@ -51,6 +55,7 @@ private:
     bool seen_ = false;
     bool shown_ = false;
     std::map<int64_t, int> fingers_;  // finger -> pad, or -1 when it slid off every pad
+    std::array<bool, kPads> tapped_{};
 };
 
 }  // namespace app

@@ -1,8 +1,16 @@
 #include "WindowTestEnv.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <stdexcept>
+
+#include "app/window/WidgetPointer.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/UiLayout.h"
 
 #include "engine/render/Screenshot.h"
 
@@ -24,6 +32,8 @@ GameWindow* sharedWindow(std::string& reason) {
     static Shared* shared = [] {
         auto* s = new Shared();
         if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", audioFile().c_str(), 1);
         Options o;
         o.prefs = ":memory:";
         o.width = kWindowWidth;
@@ -41,6 +51,45 @@ GameWindow* sharedWindow(std::string& reason) {
     }();
     reason = shared->error;
     return shared->window.get();
+}
+
+std::string audioFile() {
+    static const std::string path = (std::filesystem::path(::testing::TempDir()) /
+                                     ("drivetown_window_audio_" + std::to_string(getpid()) + ".raw"))
+                                        .string();
+    return path;
+}
+
+void WindowTest::SetUp() {
+    std::string reason;
+    window_ = sharedWindow(reason);
+    if (!window_) GTEST_SKIP() << "no OpenGL window here: " << reason;
+    // Nothing a previous test pressed, typed or held carries over.
+    window_->resetInput();
+    auto error = window_->session().loadFile(showcaseScene());
+    ASSERT_FALSE(error) << *error;
+    window_->runtime().input().releaseAll();
+    frames(1);
+}
+
+engine::Object& WindowTest::object(const char* path) {
+    engine::Object* o = window_->runtime().scene()->findPath(path);
+    if (!o) throw std::runtime_error(std::string("the showcase has no ") + path);
+    return *o;
+}
+
+engine::UiRect WindowTest::rectOf(const char* path) {
+    engine::Object& o = object(path);
+    engine::UiLayout layout =
+        engine::layoutUi(*window_->runtime().scene(), {float(window_->width()), float(window_->height())});
+    const engine::UiElement* e = findElement(layout, &o);
+    EXPECT_NE(e, nullptr) << path << " is not laid out";
+    return e ? e->rect : engine::UiRect{};
+}
+
+engine::Vec2 WindowTest::centreOf(const char* path) {
+    engine::UiRect r = rectOf(path);
+    return {(r.min.x + r.max.x) * 0.5f, (r.min.y + r.max.y) * 0.5f};
 }
 
 std::vector<std::uint8_t> drawFrames(GameWindow& window, int frames) {
@@ -85,6 +134,41 @@ void pushMouseButton(GameWindow& window, engine::Vec2 p, bool down) {
     e.button.clicks = 1;
     e.button.x = static_cast<int>(w.x);
     e.button.y = static_cast<int>(w.y);
+    SDL_PushEvent(&e);
+}
+
+void pushMouseMove(GameWindow& window, engine::Vec2 p) {
+    engine::Vec2 w = window.toWindowPoint(p);
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = static_cast<int>(w.x);
+    e.motion.y = static_cast<int>(w.y);
+    SDL_PushEvent(&e);
+}
+
+void pushText(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", utf8);
+    SDL_PushEvent(&e);
+}
+
+void pushFinger(GameWindow& window, Uint32 type, SDL_FingerID finger, engine::Vec2 p) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = p.x / float(window.width());
+    e.tfinger.y = p.y / float(window.height());
+    e.tfinger.pressure = type == SDL_FINGERUP ? 0.0f : 1.0f;
+    SDL_PushEvent(&e);
+}
+
+void pushWindowEvent(GameWindow& window, SDL_WindowEventID event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    e.window.windowID = window.windowId();
     SDL_PushEvent(&e);
 }
 
