@@ -98,9 +98,12 @@ TEST_F(Selector, StepsWrapAroundBothWaysAndShowTheNewCarsFigures) {
 
 TEST_F(Selector, ASingleCarStaysShownAndItsFiguresAreRefreshed) {
     build(1, 0);
-    for (auto step : {&CharacterSelector::NextCharacter, &CharacterSelector::PreviousCharacter}) {
+    for (bool forward : {true, false}) {
         sel->kmh->text = sel->Torque->text = "";
-        (sel->*step)();
+        if (forward)
+            sel->NextCharacter();
+        else
+            sel->PreviousCharacter();
         EXPECT_EQ(sel->selectedCharacter, 0);
         EXPECT_TRUE(cars[0]->object().activeSelf());
         expectFigures(0);
