@@ -4,6 +4,7 @@
 #include "game/zombies/TrigZombieDeath.h"
 #include "game/zombies/WeaponAmmo.h"
 #include "game/zombies/Zombie.h"
+#include "game/zombies/ZombieLimb.h"
 #include "game/zombies/ZombieOnOff.h"
 #include "game/zombies/ZombieRagdoll.h"
 #include "game/zombies/volni.h"
@@ -16,6 +17,7 @@ void registerZombiesBehaviours(engine::Registry& r) {
     registerOnOff(r);
     registervolni(r);
     registerzombieSpawn(r);
+    registerZombieLimb(r);
     registerZombieOnOff(r);
     registerTrigZombieDeath(r);
     registerZombieRagdoll(r);

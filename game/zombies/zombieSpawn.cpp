@@ -4,6 +4,7 @@
 #include "engine/core/Registry.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/PhysicsBody.h"
 #include "game/platform/ShooterKit.h"
 #include "game/zombies/Zombie.h"
 
@@ -39,7 +40,9 @@ void zombieSpawn::fixedUpdate() {
     if (!approachKnown_) return;
     approachKmh_ = car.speedKmh();
     engine::Rigidbody* body = car.object()->getComponent<engine::Rigidbody>();
+    engine::PhysicsBody* physics = body ? body->body() : nullptr;
     approachVelocity_ = body ? body->velocity() : engine::Vec3{};
+    approachSpin_ = physics ? physics->angularVelocity() : engine::Vec3{};
 }
 
 void zombieSpawn::update() {
@@ -91,6 +94,7 @@ void zombieSpawn::ploughThrough(engine::Object& car) const {
     if (zombieMass <= 0) zombieMass = kZombieMass;
     const float kept = body->mass() / (body->mass() + zombieMass);
     body->setVelocity(approachVelocity_ * kept);
+    if (engine::PhysicsBody* physics = body->body()) physics->setAngularVelocity(approachSpin_);
 }
 
 void registerzombieSpawn(engine::Registry& r) {

@@ -12,8 +12,9 @@
 //                       knocks it down and counts one kill. Contacts are reported after the
 //                       step that made them, when the solver has already stopped the car
 //                       against the zombie's kinematic body, so the speed tested is the one
-//                       the car met the zombie with, and a run-over car keeps that velocity
-//                       less the share the zombie's mass takes: it ploughs through.
+//                       the car met the zombie with, and a run-over car keeps the motion it
+//                       came with (its velocity less the share the zombie's mass takes, and
+//                       its turning): it ploughs through instead of stopping as at a post.
 #pragma once
 
 #include <vector>
@@ -46,10 +47,12 @@ private:
     // Momentum kept by a car that runs the zombie down: the car's mass over the two masses.
     void ploughThrough(engine::Object& car) const;
 
-    // The current car's speed (km/h) and velocity (m/s) before the last physics step.
+    // The current car's speed (km/h), velocity (m/s) and turning (rad/s) before the last
+    // physics step.
     bool approachKnown_ = false;
     float approachKmh_ = 0;
     engine::Vec3 approachVelocity_;
+    engine::Vec3 approachSpin_;
 };
 
 void registerzombieSpawn(engine::Registry& r);
