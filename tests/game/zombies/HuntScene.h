@@ -21,6 +21,7 @@
 #include "game/state/SharedState.h"
 #include "game/zombies/TrigZombieDeath.h"
 #include "game/zombies/Zombie.h"
+#include "game/zombies/ZombieLimb.h"
 #include "game/zombies/ZombieOnOff.h"
 #include "game/zombies/zombieSpawn.h"
 #include "kits/shooter/PlayerHealth.h"
@@ -98,7 +99,8 @@ public:
     }
 
     // A hunt zombie with its feet at `at` (the game's Zombie, zombieSpawn with the ragdoll's
-    // bodies and colliders, torso boxes and limb capsules), under `parent` if given.
+    // bodies and colliders, torso boxes and limb capsules, ZombieLimb on each limb), under
+    // `parent` if given.
     Object& zombie(Vec3 at, Object* parent = nullptr) {
         Object& z = create("Zombie", parent);
         z.transform().setPosition(at);
@@ -119,6 +121,7 @@ public:
             if (auto* rb = limb->getComponent<Rigidbody>()) spawn.Allrigid.push_back(rb);
             if (auto* box = limb->getComponent<BoxCollider>()) spawn.allbox.push_back(box);
             if (auto* capsule = limb->getComponent<CapsuleCollider>()) spawn.allcps.push_back(capsule);
+            limb->addComponent<game::ZombieLimb>();
         }
         return z;
     }

@@ -74,6 +74,24 @@ TEST(RunOver, DrivingThroughARowDownsAndCountsEachZombieHitAndTheCarKeepsGoing) 
     EXPECT_GT(car.speedKmh(), 25) << "each zombie takes only its share of the car's momentum";
 }
 
+TEST(RunOver, ALimbSwungOutOfTheCapsuleIsTheZombieToo) {
+    HuntScene f;
+    auto& car = f.car({1.5f, 0.6f, -20});
+    Object& z = f.zombie({0, 0, 0});
+    f.frames(2);
+    // The right leg held out sideways to x = 0.7: the car's left side (x = 0.6) meets it and
+    // passes clear of the capsule (x = 0.3).
+    z.getComponent<Animator>()->setEnabled(false);
+    Object* leg = findLimbs(z)[static_cast<size_t>(Limb::UpperLegR)];
+    leg->transform().setLocalRotation(Quat::angleAxis(90, Vec3{0, 0, 1}));
+    f.frames(30);
+    car.object().getComponent<Rigidbody>()->setVelocity({0, 0, 12});
+    f.run(3);
+    EXPECT_EQ(ZombieCOUNT, 1);
+    EXPECT_TRUE(HuntScene::isDown(z));
+    EXPECT_GT(car.object().transform().position().z, 10) << "it ploughed on";
+}
+
 struct Volume : HuntScene {
     // A zombie at the origin with a 3 m trigger volume round it on its own object.
     Object& zombieWithVolume() {
