@@ -382,7 +382,7 @@ std::string PrefsStore::loadReadOnly() {
     std::string version, tables;
     if (why.empty()) why = run("PRAGMA user_version", &version);
     if (why.empty() && std::atoi(version.c_str()) > kSchemaVersion) why = "written by a newer version";
-    if (why.empty()) why = run("SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", &tables);
+    if (why.empty()) why = run("SELECT count(*) FROM pragma_table_list('prefs') WHERE schema = 'main'", &tables);
     if (why.empty() && tables != "0") why = load();
     close();
     if (!why.empty()) entries_.clear();
@@ -449,7 +449,8 @@ std::string PrefsStore::connect() {
         return "unexpected table layout: " + lastError();
     };
     std::string tables;
-    if (std::string why = run("SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", &tables);
+    // Asked of the parsed schema, where names match in any letter case as in SQL.
+    if (std::string why = run("SELECT count(*) FROM pragma_table_list('prefs') WHERE schema = 'main'", &tables);
         !why.empty())
         return why;
     if (tables != "0") {

@@ -259,6 +259,11 @@ INSTANTIATE_TEST_SUITE_P(Files, PrefsDamage, ::testing::Values(
         makeDatabase(p, {"CREATE TABLE prefs(name TEXT, amount INTEGER)",
                          "INSERT INTO prefs VALUES('some_rather_long_key_name_7', 7)"});
     }},
+    // the same, named in other letters' case: still the table `prefs` to SQL
+    DamageCase{"OtherColumnsOtherCase", [](const fs::path& p) {
+        makeDatabase(p, {"CREATE TABLE Prefs(name TEXT, amount INTEGER)",
+                         "INSERT INTO Prefs VALUES('some_rather_long_key_name_7', 7)"});
+    }},
     // right columns, but no key to update rows by
     DamageCase{"NoPrimaryKey", [](const fs::path& p) {
         makeDatabase(p, {"CREATE TABLE prefs(key TEXT, value ANY)",
