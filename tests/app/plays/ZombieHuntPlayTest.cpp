@@ -196,7 +196,7 @@ TEST(ZombieHuntPlay, FirstWaveRunDownItsRewardBuysRoundsAndTheStoreKeepsTheBalan
         json best;
         double bestDistance = 1e9;
         for (const json& path : game.ask("find tag Zombie")) {
-            if (path.get<std::string>().rfind("/Waves/Group1/", 0) != 0) continue;
+            if (path.get<std::string>().rfind("/Group1/", 0) != 0) continue;
             json z = game.ask("get " + path.get<std::string>());
             if (!componentEnabled(z, "CharacterController")) continue;
             const double d = std::hypot(z["position"][0].get<double>() - cx, z["position"][2].get<double>() - cz);
@@ -231,7 +231,7 @@ TEST(ZombieHuntPlay, FirstWaveRunDownItsRewardBuysRoundsAndTheStoreKeepsTheBalan
     EXPECT_EQ(game.ask("static Zombie.ZombieCOUNT"), 0);
     EXPECT_EQ(game.ask("get /Canvas/KillsPanel/Quota Text.text"), "40");
     EXPECT_FALSE(game.ask("get /Canvas/Reward1")["active"].get<bool>());
-    EXPECT_TRUE(game.ask("get /Waves/Group2")["live"].get<bool>());
+    EXPECT_TRUE(game.ask("get /Group2")["live"].get<bool>());
     EXPECT_EQ(game.finish(), 0);
 
     // What the hunt added (300) and took (100), as a later run finds it.

@@ -1,0 +1,105 @@
+// Headless frame cost of the shipped zombie hunt, one 1/60 s frame per iteration (target:
+// median <= 1 ms on one core). The per-frame median is reported as `median_ms`.
+//
+//   BM_ZombieHuntFirstWave   the scene as the hunt starts: the player seated in the car at
+//                            the spawn point, the first group awake, the later groups hidden.
+//   BM_ZombieHuntThirdWave   the largest wave under way: the first two completed at their
+//                            quotas (their groups gone), the third group of 64 shown and the
+//                            car in the middle of the arena, so its holders wake them all.
+//   BM_ZombieHuntAllGroups   the worst case: both later waves started with the first still
+//                            under way, so all three groups stand (136 zombies and the 4
+//                            dummies), the car in the middle; the zombies near it chase it.
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/prefs/PrefsService.h"
+#include "engine/scene/SceneLoader.h"
+#include "game/GameTypes.h"
+#include "game/state/SharedState.h"
+#include "kits/vehicle/VehicleManager.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kZombieScene = 3;
+
+bool call(engine::Runtime& runtime, const std::string& path, const char* cls, const char* op) {
+    engine::Object* o = runtime.scene()->findPath(path);
+    return o && engine::callOperation(*o, cls, op, nullptr);
+}
+
+int liveZombies(engine::Runtime& runtime) {
+    int n = 0;
+    runtime.scene()->forEachObject([&](engine::Object& o) { n += o.live() && o.compareTag("Zombie"); });
+    return n;
+}
+
+enum class Wave { First, Third, All };
+
+void measure(benchmark::State& state, Wave wave) {
+    static const bool registered = (game::registerGameTypes(), true);
+    (void)registered;
+    engine::Runtime runtime;
+    runtime.services().emplace<engine::PrefsService>(engine::PrefsStore::open(":memory:").store);
+    engine::LoadResult loaded = engine::SceneLoader::standard().loadNow(runtime, kZombieScene);
+    if (!loaded.ok()) {
+        state.SkipWithError(loaded.problems.front().c_str());
+        return;
+    }
+    // Past the opening entry: the player sits in the car.
+    for (int i = 0; i < 3 * 60; ++i) runtime.frame(kFrame);
+    if (wave != Wave::First) {
+        // Completed waves as the kill counter completes them: standing at the quota.
+        if (wave == Wave::Third) {
+            game::shared::ZombieCOUNT = 25;
+            runtime.frame(kFrame);
+        }
+        bool called = call(runtime, "/Hunt", "OnOff", "zombivoln2");
+        if (wave == Wave::Third) {
+            game::shared::ZombieCOUNT = 40;
+            runtime.frame(kFrame);
+        }
+        called = called && call(runtime, "/Hunt", "OnOff", "zombivoln3");
+        if (!called) {
+            state.SkipWithError("the zombie scene has no OnOff on /Hunt");
+            return;
+        }
+        engine::Object* car = kits::vehicle::currentPlayerCarObject(runtime);
+        if (!car) {
+            state.SkipWithError("no player car");
+            return;
+        }
+        car->transform().setPosition({0, 0.6f, 0});
+    }
+    // Long enough for every holder to have checked at least once, and for the chases to start.
+    for (int i = 0; i < 7 * 60; ++i) runtime.frame(kFrame);
+
+    std::vector<double> frames;
+    frames.reserve(1 << 16);
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        runtime.frame(kFrame);
+        frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
+    state.counters["median_ms"] = frames[frames.size() / 2];
+    state.counters["zombies_awake"] = liveZombies(runtime);
+}
+
+void BM_ZombieHuntFirstWave(benchmark::State& state) { measure(state, Wave::First); }
+void BM_ZombieHuntThirdWave(benchmark::State& state) { measure(state, Wave::Third); }
+void BM_ZombieHuntAllGroups(benchmark::State& state) { measure(state, Wave::All); }
+BENCHMARK(BM_ZombieHuntFirstWave)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_ZombieHuntThirdWave)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_ZombieHuntAllGroups)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+}  // namespace
+
+BENCHMARK_MAIN();
