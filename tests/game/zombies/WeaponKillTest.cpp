@@ -73,7 +73,11 @@ TEST(WeaponKill, OnceTheHealthHasRunOutEveryZombieDiesAtItsFirstHitAlsoInALaterH
         for (int i = 0; i < 4; ++i) s.shoot();
         ASSERT_EQ(ZombieCOUNT, 1);
         const float left = hp;
-        s.shoot();
+        // A round into the falling body, as the weapon hands it to the hook.
+        kits::shooter::HitInfo onTheDying;
+        onTheDying.zombie = s.target->getComponent<game::Zombie>();
+        onTheDying.damage = 25;
+        game::Zombie::weaponHit(onTheDying);
         EXPECT_EQ(hp, left) << "a dying zombie's hits lower nothing";
         EXPECT_EQ(ZombieCOUNT, 1);
         Object& next = first.zombie({0, 0, 3});
