@@ -8,12 +8,19 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/ShowHide.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
 
 void registerUiTypes(Registry& r) {
+    r.add<ShowHide>("ShowHide")
+        .op("Show", &ShowHide::Show)
+        .op("Hide", &ShowHide::Hide)
+        .op("Toggle", &ShowHide::Toggle)
+        .op("SetActive", &ShowHide::SetActive);
+
     r.add<RectTransform>("RectTransform")
         .field("anchorMin", &RectTransform::anchorMin)
         .field("anchorMax", &RectTransform::anchorMax)

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/ShowHide.h"
 #include "engine/ui/Slider.h"
 #include "tests/engine/ui/UiRecorder.h"
 #include "tests/support/SceneFixture.h"
@@ -69,6 +70,25 @@ TEST_F(WidgetEvents, MissingTargetOrBehaviourDoesNothing) {
     f.scene().destroy(recorder->object());
     f.frames(1);
     button.press();  // its target is gone now
+}
+
+TEST_F(WidgetEvents, ButtonsShowAndHideAHiddenPanel) {
+    engine::Object& panel = f.create("Panel", canvas);
+    panel.addComponent<engine::ShowHide>();
+    panel.setActive(false);
+    Json open = ui_test::binding("/Canvas/Panel", "Show");
+    open[0]["behaviour"] = "ShowHide";
+    Json toggle = ui_test::binding("/Canvas/Panel", "Toggle");
+    toggle[0]["behaviour"] = "ShowHide";
+    auto& openButton = widget<engine::Button>("Open", "onClick", open);
+    auto& toggleButton = widget<engine::Button>("Toggle", "onClick", toggle);
+
+    openButton.press();
+    EXPECT_TRUE(panel.activeSelf()) << "a hidden panel's component still takes the call";
+    toggleButton.press();
+    EXPECT_FALSE(panel.activeSelf());
+    toggleButton.press();
+    EXPECT_TRUE(panel.activeSelf());
 }
 
 TEST_F(WidgetEvents, SliderClampsAndPassesItsValue) {
