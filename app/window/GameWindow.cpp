@@ -245,6 +245,7 @@ void GameWindow::frame(float secondsLong) {
     if (suspended_ || !open_) return;
     frameSeconds_ = secondsLong;
     frameStart_ = seconds();
+    feedInput(runtime());
     runtime().frame(secondsLong);
 }
 
@@ -269,7 +270,7 @@ bool GameWindow::hasPlayer() const {
     return s && (s->findByTag("Player") || s->findByTag("Player1"));
 }
 
-void GameWindow::readInput(engine::Runtime& rt) {
+void GameWindow::feedInput(engine::Runtime& rt) {
     ImGui::SetCurrentContext(imgui_);
     engine::Scene* scene = rt.scene();
     auto layOut = [&] {

@@ -1,9 +1,10 @@
 // The windowed game: an SDL2 window with its OpenGL context, the game session around the
 // runtime, and the front end that feeds the frame real input and draws it.
 //
-// Each frame: readInput (frame step 1) lays the widgets out, hands them the queued presses,
-// moves and keystrokes, and writes the keyboard, pads, touch controls and mouse into the
-// runtime's Input; render (step 8) draws the scene through its cameras, then the widgets,
+// Each frame: just before the runtime's frame (as the console's commands land between
+// frames, so a key that goes down is `pressed` in that very frame) the front end lays the
+// widgets out, hands them the queued presses, moves and keystrokes, and writes the
+// keyboard, pads, touch controls and mouse into the runtime's Input; render (step 8) draws the scene through its cameras, then the widgets,
 // the touch controls, the interstitial advert and the F3 figures with Dear ImGui draw lists,
 // saves a requested screenshot, and presents.
 //
@@ -102,10 +103,11 @@ public:
     const WidgetFonts& fonts() const { return fonts_; }
 
     // FrontEnd hooks, called by Runtime::frame.
-    void readInput(engine::Runtime& runtime) override;
+    // Input is fed before the frame begins (feedInput), not in the frame's input step.
     void render(engine::Runtime& runtime) override;
 
 private:
+    void feedInput(engine::Runtime& runtime);
     void suspend();
     void resume();
     void updateSuspension();

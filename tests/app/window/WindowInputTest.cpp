@@ -13,7 +13,9 @@
 
 #include "WindowTestEnv.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/prefs/PrefsService.h"
@@ -95,7 +97,17 @@ TEST_F(WindowInputTest, GettingInKeepsTheKeyFromGettingStraightBackOut) {
     key(SDL_SCANCODE_E, false);
 }
 
+// Records the frames in which behaviours see the reset key pressed.
+struct PressRecorder : engine::Behaviour {
+    std::vector<uint64_t> frames;
+    void update() override {
+        if (runtime()->input().pressed(Action::Reset)) frames.push_back(time().frameCount);
+    }
+};
+
 TEST_F(WindowInputTest, TapBetweenTwoFramesStillCountsForOneFrame) {
+    auto& recorder = object("/Walker").addComponent<PressRecorder>();
+    const uint64_t next = window_->runtime().time().frameCount + 1;
     pushKey(SDL_SCANCODE_R, true);
     pushKey(SDL_SCANCODE_R, false);
     pushMouseButton(*window_, {float(window_->width()) / 2, float(window_->height()) * 0.3f}, true);
@@ -106,6 +118,8 @@ TEST_F(WindowInputTest, TapBetweenTwoFramesStillCountsForOneFrame) {
     frames(1);
     EXPECT_FALSE(input().down(Action::Reset));
     EXPECT_FALSE(input().down(Action::Fire));
+    // Behaviours saw it pressed once, in the frame the key went down.
+    EXPECT_EQ(recorder.frames, std::vector<uint64_t>{next});
 }
 
 TEST_F(WindowInputTest, GamepadPluggedInDrivesAndUnpluggedLetsGo) {
