@@ -3,7 +3,7 @@ PRESET ?= default
 BUILD := build/$(PRESET)
 ARGS ?=
 
-.PHONY: setup configure build run test test-asan bench clean
+.PHONY: setup configure build run test test-asan bench fuzz clean
 
 setup:
 	@./scripts/setup.sh
@@ -25,6 +25,17 @@ test-asan:
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# Each fuzz target runs FUZZ_SECONDS on a clang build; what it learns stays in build/fuzz/corpus.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := scene_fuzz console_fuzz prefs_fuzz whole_number_fuzz
+fuzz: setup
+	@[ -f build/fuzz/build.ninja ] || cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DDRIVETOWN_SANITIZE=ON -DDRIVETOWN_FUZZ=ON
+	cmake --build build/fuzz --target $(FUZZ_TARGETS)
+	@for t in $(FUZZ_TARGETS); do mkdir -p build/fuzz/corpus/$$t build/fuzz/crashes && \
+	  build/fuzz/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=build/fuzz/crashes/$$t- \
+	  $$([ -f fuzz/$$t.dict ] && echo -dict=fuzz/$$t.dict) build/fuzz/corpus/$$t fuzz/corpus/$$t || exit 1; done
 
 clean:
 	rm -rf build

@@ -7,6 +7,7 @@
 
 #include "app/Options.h"
 #include "app/Run.h"
+#include "app/Soak.h"
 
 int main(int argc, char** argv) {
     app::Options o;
@@ -32,6 +33,11 @@ int main(int argc, char** argv) {
     auto* check = cli.add_subcommand("check", "Validate all content, or the given scene and template files");
     check->add_option("files", o.checkFiles, "Files to check (default: everything in the build list)");
     auto* cartest = cli.add_subcommand("cartest", "Table of every car with every engine: 0-100 km/h and top speed");
+    app::SoakOptions soakOptions;
+    auto* soak = cli.add_subcommand("soak", "A seeded monkey plays every scene headless; checks transforms and memory");
+    soak->add_option("--frames", soakOptions.frames, "Frames to play")->check(CLI::Range(1LL, 100000000LL));
+    soak->add_option("--seed", soakOptions.seed, "Seed of the monkey");
+    soak->add_option("--switch-every", soakOptions.switchEvery, "Frames between scene switches")->check(CLI::Range(1, 1000000));
 
     try {
         cli.parse(argc, argv);
@@ -40,6 +46,7 @@ int main(int argc, char** argv) {
     }
     if (*check) return app::runCheck(o);
     if (*cartest) return app::runCarTest(o);
+    if (*soak) return app::runSoak(o, soakOptions);
     if (o.headless) {
         if (o.script.empty()) {
             std::fprintf(stderr, "drivetown: --headless needs --script FILE (or - for standard input)\n");

@@ -1,0 +1,70 @@
+// The preferences store opening a file of arbitrary bytes. Whatever the bytes, open() either
+// uses the file, or moves it aside intact and starts a fresh store (with a warning), or
+// refuses it and leaves it untouched (with an error); it never crashes. A commit that says it
+// saved must be read back by the next open.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "engine/prefs/PrefsStore.h"
+#include "fuzz/FuzzTemp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::PrefsStore;
+
+// A broken promise is reported like a crash, naming the promise.
+#define REQUIRE(what)                                                  \
+    do {                                                               \
+        if (!(what)) {                                                 \
+            std::fprintf(stderr, "prefs_fuzz: broken: %s\n", #what); \
+            std::abort();                                              \
+        }                                                              \
+    } while (0)
+
+// The file the damaged store was moved to, if there is one.
+fs::path asideCopy() {
+    for (const auto& e : fs::directory_iterator(fuzz::tempFolder())) {
+        std::string name = e.path().filename().string();
+        if (name.find(".corrupt-") != std::string::npos && name.find("-wal") == std::string::npos &&
+            name.find("-shm") == std::string::npos)
+            return e.path();
+    }
+    return {};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::clearTempFolder();
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::string path = fuzz::writeTempFile("prefs.sqlite3", bytes);
+
+    PrefsStore::OpenResult r = PrefsStore::open(path);
+    REQUIRE(static_cast<bool>(r.store) != !r.error.empty());
+    if (!r.store) {
+        REQUIRE(fuzz::readFile(path) == bytes);
+        return 0;
+    }
+    if (!r.warning.empty()) {
+        fs::path aside = asideCopy();
+        REQUIRE(!aside.empty() && fuzz::readFile(aside) == bytes);
+    }
+
+    // Whatever it held, the store takes a new value and keeps it.
+    const int value = r.store->getInt("fuzz.check", 0) == 7 ? 8 : 7;
+    r.store->setInt("fuzz.check", value);
+    PrefsStore::CommitResult c = r.store->commit();
+    REQUIRE(c.saved || !c.message.empty());
+    r.store.reset();
+    if (!c.saved) return 0;
+
+    PrefsStore::OpenResult again = PrefsStore::open(path);
+    REQUIRE(again.store && again.warning.empty());
+    REQUIRE(again.store->getInt("fuzz.check", 0) == value);
+    return 0;
+}
