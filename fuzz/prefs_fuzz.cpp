@@ -1,6 +1,7 @@
 // The preferences store opening a file of arbitrary bytes. Whatever the bytes, open() either
-// uses the file, or moves it aside intact and starts a fresh store (with a warning), or
-// refuses it and leaves it untouched (with an error); it never crashes. A commit that says it
+// uses the file, or moves it aside intact and starts a fresh store (with a warning), or reads
+// it without writing it (with a warning), or refuses it and leaves it untouched (with an
+// error); it never crashes. A commit that says it
 // saved must be read back by the next open.
 #include <cstdint>
 #include <cstdio>
@@ -50,16 +51,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         REQUIRE(fuzz::readFile(path) == bytes);
         return 0;
     }
-    if (!r.warning.empty()) {
-        fs::path aside = asideCopy();
-        REQUIRE(!aside.empty() && fuzz::readFile(aside) == bytes);
-    }
+    // A warning means the file was moved aside intact, or that it can be read but not
+    // written now (and so is left as it was, and said to be so once).
+    const fs::path aside = asideCopy();
+    const bool offline = !r.warning.empty() && aside.empty();
+    if (!aside.empty()) REQUIRE(!r.warning.empty() && fuzz::readFile(aside) == bytes);
+    if (offline) REQUIRE(fuzz::readFile(path) == bytes);
 
     // Whatever it held, the store takes a new value and keeps it.
     const int value = r.store->getInt("fuzz.check", 0) == 7 ? 8 : 7;
     r.store->setInt("fuzz.check", value);
     PrefsStore::CommitResult c = r.store->commit();
-    REQUIRE(c.saved || !c.message.empty());
+    REQUIRE(c.saved || !c.message.empty() || offline);
     r.store.reset();
     if (!c.saved) return 0;
 

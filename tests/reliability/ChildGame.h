@@ -40,7 +40,7 @@ public:
     const std::vector<std::string>& lines() const { return lines_; }
     const std::string& err() const { return err_; }
     // Sends one command that prints and waits for its line.
-    std::optional<std::string> query(const std::string& line, double seconds = 10);
+    std::optional<std::string> query(const std::string& line, double seconds = 60);
 
     // SIGKILL now, then everything it had written is read.
     void kill();

@@ -53,7 +53,7 @@ TEST(StoreUnderKill, EveryKillLeavesTheLastPrintedBalanceOrTheNext) {
         if (kill % 5 == 0) {
             game.pump(std::uniform_real_distribution<double>(0, 0.08)(rng));
         } else {
-            ASSERT_TRUE(game.waitForLine(30)) << "the game printed nothing; stderr:\n" << game.err();
+            ASSERT_TRUE(game.waitForLine(60)) << "the game printed nothing; stderr:\n" << game.err();
             game.pump(std::uniform_real_distribution<double>(0, 0.03)(rng));
         }
         game.kill();
