@@ -32,7 +32,8 @@
 #endif
 
 #ifdef DRIVETOWN_SOAK_ASAN
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime (g++ ships no header for it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
@@ -233,8 +234,9 @@ int runSoak(const Options& options, const SoakOptions& s) {
         if (engine::PrefsStore::terminationRequested()) break;
     }
 
-    // The first visits fill one-time caches (templates, meshes, sound voices), so the visit
-    // after the first 30 switches is the baseline and every later visit is held to it.
+    // The headless audio output keeps the last seconds of sound it mixed (some 13 MB once
+    // full, after about 20 s of play) and the first visits fill the template cache, so the
+    // visit after the first 30 switches is the baseline and every later visit is held to it.
     double growth = 0;
     for (size_t i = 2; i < probeHeaps.size(); ++i)
         growth = std::max(growth, static_cast<double>(probeHeaps[i]) / static_cast<double>(probeHeaps[1]) - 1);
