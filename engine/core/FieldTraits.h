@@ -95,12 +95,17 @@ struct FieldTraits<int> {
     static nlohmann::json read(int f) { return f; }
 };
 
+namespace detail {
+// Finite once stored as a float: 1e39 is a finite double but an infinite float.
+inline bool finiteFloat(double d) { return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max(); }
+}  // namespace detail
+
 template <>
 struct FieldTraits<float> {
     static const char* kind() { return "number"; }
     static void check(const nlohmann::json& j, FieldCheck& c) {
         if (!j.is_number()) return c.fail("expected a number");
-        if (!std::isfinite(j.get<double>())) c.fail("number is not finite");
+        if (!detail::finiteFloat(j.get<double>())) c.fail("number is not finite");
     }
     static void assign(float& f, const nlohmann::json& j, const RefResolver&) { f = j.get<float>(); }
     static nlohmann::json read(float f) { return f; }
@@ -130,7 +135,7 @@ namespace detail {
 inline bool finiteNumbers(const nlohmann::json& j, size_t n) {
     if (!j.is_array() || j.size() != n) return false;
     for (auto& e : j)
-        if (!e.is_number() || !std::isfinite(e.get<double>())) return false;
+        if (!e.is_number() || !finiteFloat(e.get<double>())) return false;
     return true;
 }
 }  // namespace detail

@@ -57,7 +57,7 @@ bool SpecReader::readVector(JsonRef v, const std::string& objectAt, Vec3& out) {
     int i = 0;
     for (JsonRef e : v.children()) {
         if (!ok) break;
-        ok = e.isNumber() && std::isfinite(e.number());
+        ok = e.isNumber() && detail::finiteFloat(e.number());
         xyz[i++] = static_cast<float>(e.number());
     }
     if (!ok) return fail(pointerTo(objectAt, v.key()), "expected [x, y, z] of finite numbers"), false;
