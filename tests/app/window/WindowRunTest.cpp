@@ -20,12 +20,17 @@ struct RunResult {
     std::string err;
 };
 
-// `env` is put before the command as `env` arguments (e.g. "-u DISPLAY"); sound is off.
+// `env` is put before the command as `env` arguments (e.g. "-u DISPLAY"); sound is off. In
+// sanitizer builds the child's leak check is off: the GL driver it unloads at exit keeps
+// allocations that can no longer be told apart from ours (the in-process window tests
+// check leaks with the driver still loaded).
 RunResult runWindowed(const std::string& env, const std::string& args) {
     const std::string errPath =
         ::testing::TempDir() + "drivetown_window_run_" + std::to_string(getpid()) + ".txt";
     // The timeout guards against a window that opens after all and waits for its player.
-    const std::string cmd = "timeout 60 env " + env + " SDL_AUDIODRIVER=dummy " + DRIVETOWN_EXE +
+    const std::string cmd = "timeout 60 env " + env +
+                            " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " +
+                            DRIVETOWN_EXE +
                             " --prefs :memory: " + args + " >/dev/null 2>" + errPath;
     RunResult r;
     int status = std::system(cmd.c_str());
