@@ -1,5 +1,6 @@
 // Frame-loop costs: many live behaviours with an empty update, and many sequences that wait
-// without being due (they must cost nothing until their time comes).
+// without being due (they must cost nothing until their time comes). World-transform queries
+// on a six-deep chain, unchanged and after a move at the top.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -54,6 +55,58 @@ void BM_EmptyFrame(benchmark::State& state) {
     for (auto _ : state) runtime.frame(1.0f / 60.0f);
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+
+// A chain of six objects, each offset, turned and scaled a little under its parent.
+Object& buildChain(Scene& scene) {
+    Object* o = nullptr;
+    for (int i = 0; i < 6; ++i) {
+        o = &scene.createObject("link", o);
+        o->transform().setLocalPosition({1.0f, 0.5f * i, -0.25f});
+        o->transform().setLocalEulerAngles({5.0f * i, 20.0f, 3.0f});
+        o->transform().setLocalScale({1.1f, 0.9f, 1.0f});
+    }
+    return *o;
+}
+
+// World queries on the leaf of an unchanged chain, as renderers and behaviours ask each frame.
+void BM_WorldQueriesDepth6(benchmark::State& state) {
+    Scene scene("bench", 0);
+    const Transform& leaf = buildChain(scene).transform();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(leaf.position());
+        benchmark::DoNotOptimize(leaf.rotation());
+        benchmark::DoNotOptimize(leaf.localToWorld());
+        benchmark::DoNotOptimize(leaf.lossyScale());
+    }
+}
+BENCHMARK(BM_WorldQueriesDepth6);
+
+// The same queries after the top of the chain moved: every level is worked out again.
+void BM_WorldQueriesDepth6AfterRootMove(benchmark::State& state) {
+    Scene scene("bench", 0);
+    const Transform& leaf = buildChain(scene).transform();
+    Transform& root = scene.roots().front()->transform();
+    float x = 0;
+    for (auto _ : state) {
+        root.setLocalPosition({x += 0.001f, 0, 0});
+        benchmark::DoNotOptimize(leaf.position());
+        benchmark::DoNotOptimize(leaf.rotation());
+        benchmark::DoNotOptimize(leaf.localToWorld());
+        benchmark::DoNotOptimize(leaf.lossyScale());
+    }
+}
+BENCHMARK(BM_WorldQueriesDepth6AfterRootMove);
+
+// A behaviour's usual pattern on the leaf: read the world pose, then write a new world position.
+void BM_WorldMoveLeafDepth6(benchmark::State& state) {
+    Scene scene("bench", 0);
+    Transform& leaf = buildChain(scene).transform();
+    for (auto _ : state) {
+        Vec3 p = leaf.position();
+        leaf.setPosition(p + leaf.forward() * 0.001f);
+    }
+}
+BENCHMARK(BM_WorldMoveLeafDepth6);
 
 }  // namespace
 

@@ -43,6 +43,7 @@ bool Object::isDescendantOf(const Object& other) const {
 Object& Object::adoptChild(std::unique_ptr<Object> child) {
     Object& c = *child;
     c.parent_ = this;
+    c.transform_.reparented();
     children_.push_back(std::move(child));
     if (scene_) c.attachToScene(scene_);
     c.refreshLive(live_);
@@ -116,6 +117,7 @@ void Object::setParent(Object* parent, bool keepWorld) {
     if (!self) return;  // a detached object is owned by whoever built it
 
     parent_ = parent;
+    transform_.reparented();
     if (parent)
         parent->children_.push_back(std::move(self));
     else

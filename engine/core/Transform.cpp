@@ -1,43 +1,99 @@
 #include "engine/core/Transform.h"
 
+#include <algorithm>
+#include <atomic>
+
 #include "engine/core/Object.h"
 
 namespace engine {
 
+namespace {
+
+// Scenes are built on a loading thread while the main thread runs another, so the counter is
+// shared; each transform's cache is only ever used by the thread that owns its scene.
+std::atomic<uint64_t> stampCounter{0};
+
+uint64_t nextStamp() { return stampCounter.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+}  // namespace
+
+Transform::Transform(Object& owner) : owner_(&owner), stamp_(nextStamp()) {}
+
+void Transform::changed() {
+    ++version_;
+    stamp_ = nextStamp();
+}
+
+void Transform::reparented() { stamp_ = nextStamp(); }
+
 void Transform::setLocalPosition(Vec3 p) {
     position_ = p;
-    ++version_;
+    changed();
 }
 
 void Transform::setLocalRotation(Quat q) {
     rotation_ = q.normalized();
-    ++version_;
+    changed();
 }
 
 void Transform::setLocalScale(Vec3 s) {
     scale_ = s;
-    ++version_;
+    changed();
 }
 
-Mat4 Transform::localToWorld() const {
+uint64_t Transform::refresh() const {
+    // The usual case, nothing changed along the chain, is one walk of integers.
+    uint64_t at = worldVersion();
+    if (at == cachedAt_) return at;
+
+    Object* parentObject = owner_->parent();
+    const Transform* parent = parentObject ? &parentObject->transform() : nullptr;
+    if (parent) parent->refresh();
+
+    // Same operations, in the same order, as composing the chain from scratch.
     Mat4 local = Mat4::trs(position_, rotation_, scale_);
-    Object* parent = owner_->parent();
-    return parent ? parent->transform().localToWorld() * local : local;
+    if (parent) {
+        localToWorld_ = parent->localToWorld_ * local;
+        worldPosition_ = parent->localToWorld_.transformPoint(position_);
+        worldRotation_ = (parent->worldRotation_ * rotation_).normalized();
+        worldScale_ = engine::scale(parent->worldScale_, scale_);
+    } else {
+        localToWorld_ = local;
+        worldPosition_ = position_;
+        worldRotation_ = rotation_;
+        worldScale_ = scale_;
+    }
+    cachedAt_ = at;
+    return at;
 }
 
+// A top-level transform's world pose is its local one; only its matrix is worth keeping.
 Vec3 Transform::position() const {
-    Object* parent = owner_->parent();
-    return parent ? parent->transform().transformPoint(position_) : position_;
+    if (!owner_->parent()) return position_;
+    refresh();
+    return worldPosition_;
 }
 
 Quat Transform::rotation() const {
-    Object* parent = owner_->parent();
-    return parent ? (parent->transform().rotation() * rotation_).normalized() : rotation_;
+    if (!owner_->parent()) return rotation_;
+    refresh();
+    return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const {
-    Object* parent = owner_->parent();
-    return parent ? engine::scale(parent->transform().lossyScale(), scale_) : scale_;
+    if (!owner_->parent()) return scale_;
+    refresh();
+    return worldScale_;
+}
+
+const Mat4& Transform::cachedWorldToLocal() const {
+    refresh();
+    // cachedAt_ only grows, so an equal stamp means the inverse is of the current matrix.
+    if (inverseAt_ != cachedAt_) {
+        worldToLocal_ = localToWorld_.inverse();
+        inverseAt_ = cachedAt_;
+    }
+    return worldToLocal_;
 }
 
 void Transform::setPosition(Vec3 world) {
@@ -62,8 +118,8 @@ void Transform::lookAt(Vec3 target, Vec3 up) {
 }
 
 uint64_t Transform::worldVersion() const {
-    uint64_t v = version_;
-    for (Object* p = owner_->parent(); p; p = p->parent()) v += p->transform().version_;
+    uint64_t v = stamp_;
+    for (Object* p = owner_->parent(); p; p = p->parent()) v = std::max(v, p->transform().stamp_);
     return v;
 }
 

@@ -1,7 +1,9 @@
 // An object's place in the world: local position, rotation and scale relative to its parent.
-// World values are worked out from the parent chain on demand. Every change bumps a version
-// number, so physics can tell a teleport from its own writes.
+// World values come from the parent chain. Each transform keeps them cached and checks the
+// cache against change stamps along the chain, an integer walk, before using it.
 #pragma once
+
+#include <cstdint>
 
 #include "engine/core/Math.h"
 
@@ -11,7 +13,10 @@ class Object;
 
 class Transform {
 public:
-    explicit Transform(Object& owner) : owner_(&owner) {}
+    explicit Transform(Object& owner);
+    // The cache belongs to the owner's chain; a copy would carry another object's world values.
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     Vec3 localPosition() const { return position_; }
     Quat localRotation() const { return rotation_; }
@@ -32,10 +37,16 @@ public:
     void setEulerAngles(Vec3 degrees) { setRotation(Quat::fromEuler(degrees)); }
     void setPositionAndRotation(Vec3 world, Quat rotation);
 
-    Mat4 localToWorld() const;
-    Mat4 worldToLocal() const { return localToWorld().inverse(); }
-    Vec3 transformPoint(Vec3 local) const { return localToWorld().transformPoint(local); }
-    Vec3 inverseTransformPoint(Vec3 world) const { return worldToLocal().transformPoint(world); }
+    Mat4 localToWorld() const {
+        refresh();
+        return localToWorld_;
+    }
+    Mat4 worldToLocal() const { return cachedWorldToLocal(); }
+    Vec3 transformPoint(Vec3 local) const {
+        refresh();
+        return localToWorld_.transformPoint(local);
+    }
+    Vec3 inverseTransformPoint(Vec3 world) const { return cachedWorldToLocal().transformPoint(world); }
     Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
 
     Vec3 forward() const { return rotation() * Vec3::forward(); }
@@ -47,19 +58,41 @@ public:
     void rotate(Vec3 worldAxis, float degrees) { setRotation(Quat::angleAxis(degrees, worldAxis) * rotation()); }
     void lookAt(Vec3 worldTarget, Vec3 up = Vec3::up());
 
-    // Changes whenever this transform or one of its ancestors changes.
+    // Changes whenever this transform or one of its ancestors changes, or the chain itself does
+    // (a re-parent), and never returns to an earlier value: physics compares it with the value
+    // it saw after its own writes to tell a teleport from them.
     uint64_t worldVersion() const;
+    // Counts changes to this transform's own values.
     uint32_t version() const { return version_; }
 
     Object& object() const { return *owner_; }
 
 private:
     friend class Object;
+    // A local value changed.
+    void changed();
+    // The parent changed: the chain above is different, so every cached world value below is stale.
+    void reparented();
+    // Brings the cached world values up to date with the chain and returns the chain's highest stamp.
+    uint64_t refresh() const;
+    const Mat4& cachedWorldToLocal() const;
+
     Object* owner_;
     Vec3 position_{};
     Quat rotation_{};
     Vec3 scale_{1, 1, 1};
     uint32_t version_ = 0;
+    // From one counter shared by all transforms, so a newer change always has a higher stamp.
+    uint64_t stamp_;
+
+    // World values as of the chain's highest stamp `cachedAt_` (0: never worked out).
+    mutable uint64_t cachedAt_ = 0;
+    mutable uint64_t inverseAt_ = 0;
+    mutable Mat4 localToWorld_;
+    mutable Mat4 worldToLocal_;
+    mutable Vec3 worldPosition_{};
+    mutable Quat worldRotation_{};
+    mutable Vec3 worldScale_{1, 1, 1};
 };
 
 }  // namespace engine
