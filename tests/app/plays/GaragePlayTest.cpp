@@ -1,6 +1,8 @@
 // The garage played on the shipped scenes with one store over two runs: an engine bought,
 // fitted and its model chosen in the first run is there in the second, in the garage and in
-// a level, and the store's balance is the starting money less the price paid.
+// a level, and the store's balance is the starting money less the price paid. The panels are
+// opened from the bar along the bottom as a player would; a mode starts behind the loading
+// screen.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -36,16 +38,24 @@ TEST(GaragePlay, AnEngineBoughtAndFittedStaysAfterARestartAndThePriceLeavesTheBa
     RunResult first = app_test::runGame(
         "set-prefs MoneyBalance " + std::to_string(kStartMoney) + "\n"
         "frames 30\n"
+        "click /Canvas/NavBar/ShopButton\n"
+        "frames 2\n"
         "events on\n"
         "click " + kCard + "BuyButton\n"
         "events off\n"
         "frames 2\n"
         "get " + kCard + "BuyButton\n"
         "click " + kCard + "FitButton\n"
-        "click /Canvas/CarPanel/Model2\n"
+        "click /Canvas/Shop/Hood/Model2\n"
         "frames 2\n"
         "vehicle\n"
         "get /Canvas/CarPanel/SpeedText Text.text\n"
+        "click " + kShop + "Engine14/BuyButton\n"
+        "frames 2\n"
+        "get /Canvas/NotEnough\n"
+        "click /Canvas/NotEnough/Box/OkButton\n"
+        "frames 2\n"
+        "get /Canvas/NotEnough\n"
         "click " + kShop + "Engine14/BuyButton\n"
         "frames 2\n"
         "get /Canvas/NotEnough\n"
@@ -53,7 +63,7 @@ TEST(GaragePlay, AnEngineBoughtAndFittedStaysAfterARestartAndThePriceLeavesTheBa
         store.args(1));
     ASSERT_EQ(first.status, 0) << first.err;
     auto v = first.values();
-    ASSERT_EQ(v.size(), 5u);
+    ASSERT_EQ(v.size(), 7u);
     auto plays = first.events("play");
     ASSERT_EQ(plays.size(), 1u);
     EXPECT_EQ(plays[0]["clip"], "cash");
@@ -63,13 +73,17 @@ TEST(GaragePlay, AnEngineBoughtAndFittedStaysAfterARestartAndThePriceLeavesTheBa
     EXPECT_EQ(v[1]["engineTorque"], 360.0);
     EXPECT_EQ(v[2], "170-Km/h");
     EXPECT_TRUE(v[3]["live"]) << "the dearer engine is refused";
-    EXPECT_EQ(v[4]["value"], kStartMoney - kPrice);
+    EXPECT_FALSE(v[4]["live"]) << "the message closes with its button";
+    EXPECT_TRUE(v[5]["live"]) << "and comes back on the next refusal";
+    EXPECT_EQ(v[6]["value"], kStartMoney - kPrice);
 
     // Second run on the same store: the garage shows the fitted engine and its model, the
     // engine stays bought, and a level's car drives with it.
     RunResult second = app_test::runGame(
         "frames 30\n"
         "vehicle\n"
+        "click /Canvas/NavBar/ShopButton\n"
+        "frames 2\n"
         "get " + kCard + "FitButton\n"
         "get " + kCard + "BuyButton\n"
         "get /Garage/Stand/Car0/Engines/Engine2 Renderer.enabled\n"
@@ -78,17 +92,25 @@ TEST(GaragePlay, AnEngineBoughtAndFittedStaysAfterARestartAndThePriceLeavesTheBa
         "click /Canvas/CarPanel/NextButton\n"
         "click /Canvas/CarPanel/PrevButton\n"
         "get /Canvas/CarPanel/TorqueText Text.text\n"
+        "get /Canvas/LoadingPanel\n"
+        "click /Canvas/NavBar/PlayButton\n"
+        "get /Canvas/Shop\n"
         "events on\n"
         "click /Canvas/Modes/View/Content/Desert/Go\n"
-        "run 2.5\n"
+        "get /Canvas/LoadingPanel\n"
+        "get /GarageManager CharacterSelector\n"
+        "run 0.5\n"
+        "time\n"
+        "run 2\n"
         "events off\n"
+        "time\n"
         "vehicle\n"
         "prefs MoneyBalance\n"
         "prefs engine_uaz\n",
         store.args(1));
     ASSERT_EQ(second.status, 0) << second.err;
     v = second.values();
-    ASSERT_EQ(v.size(), 10u);
+    ASSERT_EQ(v.size(), 16u);
     EXPECT_EQ(v[0]["maxSpeed"], 170.0);
     EXPECT_EQ(v[0]["engineTorque"], 360.0);
     EXPECT_TRUE(v[1]["live"]);
@@ -97,14 +119,22 @@ TEST(GaragePlay, AnEngineBoughtAndFittedStaysAfterARestartAndThePriceLeavesTheBa
     EXPECT_EQ(v[4], false);
     EXPECT_EQ(v[5], std::to_string(kStartMoney - kPrice) + "$");
     EXPECT_EQ(v[6], "360-Engine Torque");
+    EXPECT_FALSE(v[7]["live"]) << "no loading screen before a mode is started";
+    EXPECT_FALSE(v[8]["live"]) << "the mode list takes the engine shop's place";
+    EXPECT_TRUE(v[9]["live"]) << "the mode button shows the loading screen";
+    for (const char* widget : {"loadbar", "bartxt"})
+        EXPECT_EQ(v[10][widget].get<std::string>().rfind("/Canvas/LoadingPanel/", 0), 0u)
+            << "the selector fills the loading screen's " << widget;
+    EXPECT_EQ(v[11]["scene"], 1) << "the garage stays while the loading screen waits";
+    EXPECT_EQ(v[12]["scene"], 6);
     auto scenes = second.events("scene");
     ASSERT_EQ(scenes.size(), 1u);
     EXPECT_EQ(scenes[0]["index"], 6);
-    EXPECT_EQ(v[7]["name"], "Car0");
-    EXPECT_EQ(v[7]["maxSpeed"], 170.0);
-    EXPECT_EQ(v[7]["engineTorque"], 360.0);
-    EXPECT_EQ(v[8]["value"], kStartMoney - kPrice);
-    EXPECT_EQ(v[9]["value"], 1);
+    EXPECT_EQ(v[13]["name"], "Car0");
+    EXPECT_EQ(v[13]["maxSpeed"], 170.0);
+    EXPECT_EQ(v[13]["engineTorque"], 360.0);
+    EXPECT_EQ(v[14]["value"], kStartMoney - kPrice);
+    EXPECT_EQ(v[15]["value"], 1);
 }
 
 }  // namespace
