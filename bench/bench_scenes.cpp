@@ -208,20 +208,20 @@ void BM_SceneFrame(benchmark::State& state) {
     }
     engine::Runtime& runtime = game.runtime();
     int frame = 0;
-    auto stretch = [&] {
-        if (!back.empty() && ++frame % kFramesPerStretch == 0) game.play({back});
-    };
+    auto stretchEnds = [&] { return !back.empty() && ++frame % kFramesPerStretch == 0; };
     for (int i = 0; i < kSettleFrames; ++i) {
-        stretch();
+        if (stretchEnds()) game.play({back});
         runtime.frame(kFrame);
     }
 
     std::vector<double> frames;
     frames.reserve(static_cast<size_t>(state.max_iterations));
     for (auto _ : state) {
-        state.PauseTiming();
-        stretch();
-        state.ResumeTiming();
+        if (stretchEnds()) {
+            state.PauseTiming();
+            game.play({back});
+            state.ResumeTiming();
+        }
         auto start = std::chrono::steady_clock::now();
         runtime.frame(kFrame);
         frames.push_back(millisSince(start));
