@@ -123,8 +123,9 @@ private:
 
     std::string name_;
     std::string tag_ = "Untagged";
-    Transform transform_;
+    // Next to the transform: world queries walk parent, transform, parent...
     Object* parent_ = nullptr;
+    Transform transform_;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -77,22 +77,22 @@ private:
     uint64_t refresh() const;
     const Mat4& cachedWorldToLocal() const;
 
+    // Laid out so the chain walk (owner, stamps) and the world pose share the first cache lines.
     Object* owner_;
+    // From one counter shared by all transforms, so a newer change always has a higher stamp.
+    uint64_t stamp_;
+    // World values below are as of the chain's highest stamp `cachedAt_` (0: never worked out).
+    mutable uint64_t cachedAt_ = 0;
     Vec3 position_{};
     Quat rotation_{};
     Vec3 scale_{1, 1, 1};
     uint32_t version_ = 0;
-    // From one counter shared by all transforms, so a newer change always has a higher stamp.
-    uint64_t stamp_;
-
-    // World values as of the chain's highest stamp `cachedAt_` (0: never worked out).
-    mutable uint64_t cachedAt_ = 0;
-    mutable uint64_t inverseAt_ = 0;
-    mutable Mat4 localToWorld_;
-    mutable Mat4 worldToLocal_;
     mutable Vec3 worldPosition_{};
     mutable Quat worldRotation_{};
     mutable Vec3 worldScale_{1, 1, 1};
+    mutable uint64_t inverseAt_ = 0;
+    mutable Mat4 localToWorld_;
+    mutable Mat4 worldToLocal_;
 };
 
 }  // namespace engine
