@@ -211,7 +211,11 @@ int runSoak(const Options& options, const SoakOptions& s) {
             // The first switch that works picks the probe scene; every 30th after it goes
             // back there, so the heap can be compared visit by visit.
             bool probe = probeScene < 0 || (ownSwitches - probeSwitch) % 30 == 0;
-            int index = probe && probeScene >= 0 ? probeScene : scenes[static_cast<size_t>(monkey.pick(static_cast<int>(scenes.size())))];
+            // Right after it, one tour of every scene, so the baseline comes after all of them.
+            size_t tour = static_cast<size_t>(ownSwitches - probeSwitch - 1);
+            int index = scenes[static_cast<size_t>(monkey.pick(static_cast<int>(scenes.size())))];
+            if (probe && probeScene >= 0) index = probeScene;
+            else if (probeScene >= 0 && tour < scenes.size()) index = scenes[tour];
             if (switchTo(index) && probe) {
                 if (probeScene < 0) {
                     probeScene = index;
