@@ -27,10 +27,12 @@ std::optional<long long> parseInteger(const std::string& s) {
     return v;
 }
 
+// A number the game can hold: every value a command takes ends up in a float, so one past
+// the float range (1e39) is refused rather than turned into infinity.
 std::optional<double> parseNumber(const std::string& s) {
     try {
         Json j = Json::parse(s);
-        if (j.is_number()) return j.get<double>();
+        if (j.is_number() && std::isfinite(static_cast<float>(j.get<double>()))) return j.get<double>();
     } catch (const Json::exception&) {
     }
     return std::nullopt;
@@ -150,6 +152,7 @@ std::optional<std::string> Console::execute(std::string_view text) {
         } else {
             auto s = parseNumber(w[1]);
             if (!s || !std::isfinite(*s) || *s < 0) return "run takes seconds of 0 or more";
+            if (*s / dt_ > 1e12) return "run takes at most a trillion frames";
             frames = static_cast<long long>(std::ceil(*s / dt_ - 1e-9));
         }
         for (long long i = 0; i < frames; ++i) runtime_.frame(dt_);

@@ -115,6 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"UnknownField", "set /Shop ScriptMoney.nope 1\n", "no field \"nope\"", 1},     // unknown field
                       BadLine{"UnknownOperation", "call /Shop ScriptMoney Nope\n", "no operation \"Nope\"", 1},  // unknown op
                       BadLine{"OutOfRange", "input throttle 3\n", "from -1 to 1", 1},                      // out of range
+                      BadLine{"PastFloatRange", "move /Shop 1e39 0 0\n", "move takes three numbers", 1},   // would be infinity
+                      BadLine{"TooManyFrames", "run 1e30\n", "at most", 1},                          // frame count overflow
                       BadLine{"UnknownKey", "key jump down\n", "unknown key", 1},                          // unknown key
                       BadLine{"NotAnInteger", "set-static money.moneyy 1.5\n", "cannot hold", 1},            // not an integer
                       BadLine{"BadQuoting", "type /Shop \"unclosed\n", "unterminated", 1}),               // bad quoting
