@@ -30,23 +30,8 @@ void Zombie::start() {
 
 void registerZombie(engine::Registry& r) {
     // The kit's settings, under the game's class name, and the game's class-level state.
-    r.add<Zombie>("Zombie")
-        .field("health", &ZombieCharacter::health)
-        .field("walkSpeed", &ZombieCharacter::walkSpeed)
-        .field("runSpeed", &ZombieCharacter::runSpeed)
-        .field("sightRange", &ZombieCharacter::sightRange)
-        .field("sightInterval", &ZombieCharacter::sightInterval)
-        .field("memorySeconds", &ZombieCharacter::memorySeconds)
-        .field("eyeHeight", &ZombieCharacter::eyeHeight)
-        .field("attackRange", &ZombieCharacter::attackRange)
-        .field("attackDamage", &ZombieCharacter::attackDamage)
-        .field("attackInterval", &ZombieCharacter::attackInterval)
-        .field("wanderRadius", &ZombieCharacter::wanderRadius)
-        .field("idleSecondsMin", &ZombieCharacter::idleSecondsMin)
-        .field("idleSecondsMax", &ZombieCharacter::idleSecondsMax)
-        .field("targetTag", &ZombieCharacter::targetTag)
-        .property("state", &ZombieCharacter::stateName, &ZombieCharacter::assignState)
-        .op("die", &ZombieCharacter::die)
+    auto b = r.add<Zombie>("Zombie");
+    kits::shooter::addZombieCharacterMembers(b)
         .staticField("ZombieCOUNT", &shared::ZombieCOUNT)
         .staticField("hp", &shared::hp);
 }

@@ -324,23 +324,8 @@ void ZombieCharacter::lateUpdate() {
 }
 
 void registerZombieCharacter(Registry& r) {
-    r.add<ZombieCharacter>("ZombieCharacter")
-        .field("health", &ZombieCharacter::health)
-        .field("walkSpeed", &ZombieCharacter::walkSpeed)
-        .field("runSpeed", &ZombieCharacter::runSpeed)
-        .field("sightRange", &ZombieCharacter::sightRange)
-        .field("sightInterval", &ZombieCharacter::sightInterval)
-        .field("memorySeconds", &ZombieCharacter::memorySeconds)
-        .field("eyeHeight", &ZombieCharacter::eyeHeight)
-        .field("attackRange", &ZombieCharacter::attackRange)
-        .field("attackDamage", &ZombieCharacter::attackDamage)
-        .field("attackInterval", &ZombieCharacter::attackInterval)
-        .field("wanderRadius", &ZombieCharacter::wanderRadius)
-        .field("idleSecondsMin", &ZombieCharacter::idleSecondsMin)
-        .field("idleSecondsMax", &ZombieCharacter::idleSecondsMax)
-        .field("targetTag", &ZombieCharacter::targetTag)
-        .property("state", &ZombieCharacter::stateName, &ZombieCharacter::assignState)
-        .op("die", &ZombieCharacter::die);
+    auto b = r.add<ZombieCharacter>("ZombieCharacter");
+    addZombieCharacterMembers(b);
 }
 
 }  // namespace kits::shooter

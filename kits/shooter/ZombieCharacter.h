@@ -20,6 +20,8 @@
 // puts the controller's capsule where the agent took the zombie.
 #pragma once
 
+#include "engine/core/Registry.h"
+
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -114,5 +116,27 @@ private:
 };
 
 void registerZombieCharacter(engine::Registry& registry);
+
+// The zombie's settings and state, for a class registered as a ZombieCharacter or as a game's
+// class built on it (the game adds its own rules under its own name).
+template <class T>
+engine::ClassBuilder<T>& addZombieCharacterMembers(engine::ClassBuilder<T>& b) {
+    return b.field("health", &ZombieCharacter::health)
+        .field("walkSpeed", &ZombieCharacter::walkSpeed)
+        .field("runSpeed", &ZombieCharacter::runSpeed)
+        .field("sightRange", &ZombieCharacter::sightRange)
+        .field("sightInterval", &ZombieCharacter::sightInterval)
+        .field("memorySeconds", &ZombieCharacter::memorySeconds)
+        .field("eyeHeight", &ZombieCharacter::eyeHeight)
+        .field("attackRange", &ZombieCharacter::attackRange)
+        .field("attackDamage", &ZombieCharacter::attackDamage)
+        .field("attackInterval", &ZombieCharacter::attackInterval)
+        .field("wanderRadius", &ZombieCharacter::wanderRadius)
+        .field("idleSecondsMin", &ZombieCharacter::idleSecondsMin)
+        .field("idleSecondsMax", &ZombieCharacter::idleSecondsMax)
+        .field("targetTag", &ZombieCharacter::targetTag)
+        .property("state", &ZombieCharacter::stateName, &ZombieCharacter::assignState)
+        .op("die", &ZombieCharacter::die);
+}
 
 }  // namespace kits::shooter

@@ -29,6 +29,12 @@ std::string tempPath(const std::string& name) {
     return ::testing::TempDir() + "drivetown_" + std::to_string(getpid()) + "_" + name;
 }
 
+FreshStore::FreshStore(const std::string& name) : path(tempPath(name)) { clear(); }
+FreshStore::~FreshStore() { clear(); }
+void FreshStore::clear() const {
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
+}
+
 RunResult runGame(const std::string& script, const std::string& args) {
     std::string scriptPath = tempPath("script.txt");
     std::ofstream(scriptPath) << script;

@@ -23,6 +23,16 @@ struct RunResult {
 // one executable in parallel processes).
 std::string tempPath(const std::string& name);
 
+// A store file in the temporary folder, removed (with its journal files) before and after.
+struct FreshStore {
+    explicit FreshStore(const std::string& name);
+    ~FreshStore();
+    FreshStore(const FreshStore&) = delete;
+    FreshStore& operator=(const FreshStore&) = delete;
+    void clear() const;
+    std::string path;
+};
+
 // Writes `script` to a file and runs `drivetown --headless --script FILE ARGS`.
 RunResult runGame(const std::string& script, const std::string& args);
 

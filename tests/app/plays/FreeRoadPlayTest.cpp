@@ -21,13 +21,9 @@ double dist(const json& a, const json& b) {
     return std::sqrt(s);
 }
 
-struct FreshStore {
-    FreshStore() { clear(); }
-    ~FreshStore() { clear(); }
-    void clear() const {
-        for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
-    }
-    std::string path = app_test::tempPath("freeroad_play.db");
+// The store of this file's runs.
+struct FreshStore : app_test::FreshStore {
+    FreshStore() : app_test::FreshStore("freeroad_play.db") {}
 };
 
 }  // namespace

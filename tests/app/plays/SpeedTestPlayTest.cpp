@@ -14,13 +14,9 @@ namespace {
 using app_test::RunResult;
 using nlohmann::json;
 
-struct FreshStore {
-    FreshStore() { clear(); }
-    ~FreshStore() { clear(); }
-    void clear() const {
-        for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
-    }
-    std::string path = app_test::tempPath("speedtest_play.db");
+// The store of this file's runs.
+struct FreshStore : app_test::FreshStore {
+    FreshStore() : app_test::FreshStore("speedtest_play.db") {}
 };
 
 }  // namespace

@@ -26,14 +26,7 @@ namespace {
 using app_test::RunResult;
 using nlohmann::json;
 
-struct FreshStore {
-    explicit FreshStore(const std::string& name) : path(app_test::tempPath(name)) { clear(); }
-    ~FreshStore() { clear(); }
-    void clear() const {
-        for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
-    }
-    std::string path;
-};
+using app_test::FreshStore;
 
 bool componentEnabled(const json& object, const std::string& type) {
     for (const json& c : object["components"])
