@@ -99,10 +99,10 @@ void main() {
     vec3 toCamera = uCameraPos - vWorldPos;
     float d = length(toCamera);
     vec3 h = normalize(uToLight + toCamera / max(d, 1e-4));
-    float spec = ndl > 0.0 ? pow(max(dot(n, h), 0.0), uShininess) * uSpecular : 0.0;
+    float highlight = ndl > 0.0 ? pow(max(dot(n, h), 0.0), uShininess) * uSpecular : 0.0;
     float lit = litFraction(n, d);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 color = base * (ambient + uLightColor * (ndl * lit)) + uLightColor * (spec * lit) + uEmissive;
+    vec3 color = base * (ambient + uLightColor * (ndl * lit)) + uLightColor * (highlight * lit) + uEmissive;
     if (uFogRange.y > uFogRange.x) {
         float f = clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
         color = mix(color, uFogColor, f * f);

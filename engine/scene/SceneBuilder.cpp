@@ -36,43 +36,43 @@ Component* firstOfType(Object& o, const ClassInfo& type) {
 
 }  // namespace
 
-std::unique_ptr<Object> SceneBuilder::build(const ObjectSpec& spec, const std::function<void()>& onObject) {
-    return buildObject(spec, nullptr, onObject);
+std::unique_ptr<Object> SceneBuilder::build(const ObjectBlueprint& blueprint, const std::function<void()>& onObject) {
+    return buildObject(blueprint, nullptr, onObject);
 }
 
-std::unique_ptr<Object> SceneBuilder::buildObject(const ObjectSpec& spec, Object* root,
+std::unique_ptr<Object> SceneBuilder::buildObject(const ObjectBlueprint& blueprint, Object* root,
                                                   const std::function<void()>& onObject) {
     std::unique_ptr<Object> made;
-    if (spec.instanceOf) {
+    if (blueprint.instanceOf) {
         // The template's tree is its own root for "./" paths, then the instance's values.
-        made = buildObject(spec.instanceOf->root(), nullptr, onObject);
-        made->setName(spec.name);
+        made = buildObject(blueprint.instanceOf->root(), nullptr, onObject);
+        made->setName(blueprint.name);
     } else {
-        made = std::make_unique<Object>(spec.name);
+        made = std::make_unique<Object>(blueprint.name);
         if (onObject) onObject();
         Object* self = made.get();
         Object* start = root ? root : self;
-        for (auto& c : spec.components) {
-            assert(c.type && "a checked spec names registered classes only");
+        for (auto& c : blueprint.components) {
+            assert(c.type && "a checked blueprint names registered classes only");
             if (!c.type) continue;
             std::unique_ptr<Component> component = c.type->create();
             if (!c.enabled) component->setEnabled(false);
             Component& attached = self->attach(std::move(component));
             for (auto& f : c.fields) assignments_.push_back({&attached, f.field, f.value, start});
         }
-        for (auto& child : spec.children) self->adoptChild(buildObject(child, start, onObject));
+        for (auto& child : blueprint.children) self->adoptChild(buildObject(child, start, onObject));
     }
-    made->setTag(spec.tag);
+    made->setTag(blueprint.tag);
     Transform& t = made->transform();
-    t.setLocalPosition(spec.position);
-    t.setLocalRotation(Quat::fromEuler(spec.rotation));
-    t.setLocalScale(spec.scale);
-    if (spec.instanceOf) applyOverrides(spec, *made);
-    made->setActive(spec.active);
+    t.setLocalPosition(blueprint.position);
+    t.setLocalRotation(Quat::fromEuler(blueprint.rotation));
+    t.setLocalScale(blueprint.scale);
+    if (blueprint.instanceOf) applyOverrides(blueprint, *made);
+    made->setActive(blueprint.active);
     return made;
 }
 
-void SceneBuilder::applyOverrides(const ObjectSpec& instance, Object& object) {
+void SceneBuilder::applyOverrides(const ObjectBlueprint& instance, Object& object) {
     for (auto& o : instance.overrides) {
         Object* target = findRelative(object, ObjectPath::parse(o.path));
         if (!target) continue;  // checked before building

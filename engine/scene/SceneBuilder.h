@@ -1,4 +1,4 @@
-// Builds objects from checked specs. Trees are built apart from any scene, then every field
+// Builds objects from checked blueprints. Trees are built apart from any scene, then every field
 // is assigned through the registry once all objects and components exist, so a path may
 // name an object further down the file. Field values of copies resolve "./..." inside the
 // copy and "/..." in the scene.
@@ -13,7 +13,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
-#include "engine/scene/ObjectSpec.h"
+#include "engine/scene/ObjectBlueprint.h"
 
 namespace engine {
 
@@ -24,8 +24,8 @@ public:
     // `scene` resolves absolute paths when fields are assigned.
     explicit SceneBuilder(Scene& scene) : scene_(scene) {}
 
-    // A detached tree for `spec`; `onObject` is told of each object made (for progress).
-    std::unique_ptr<Object> build(const ObjectSpec& spec, const std::function<void()>& onObject = {});
+    // A detached tree for `blueprint`; `onObject` is told of each object made (for progress).
+    std::unique_ptr<Object> build(const ObjectBlueprint& blueprint, const std::function<void()>& onObject = {});
     // Assigns every field value queued by build() so far, in file order, overrides last.
     void assignFields();
 
@@ -36,8 +36,8 @@ private:
         const Json* value;
         Object* root;  // where "./" paths start
     };
-    std::unique_ptr<Object> buildObject(const ObjectSpec& spec, Object* root, const std::function<void()>& onObject);
-    void applyOverrides(const ObjectSpec& instance, Object& object);
+    std::unique_ptr<Object> buildObject(const ObjectBlueprint& blueprint, Object* root, const std::function<void()>& onObject);
+    void applyOverrides(const ObjectBlueprint& instance, Object& object);
 
     Scene& scene_;
     std::vector<Assignment> assignments_;

@@ -6,8 +6,8 @@
 #include "engine/scene/JsonFile.h"
 #include "engine/scene/JsonTree.h"
 #include "engine/scene/SceneBuilder.h"
-#include "engine/scene/SpecChecker.h"
-#include "engine/scene/SpecReader.h"
+#include "engine/scene/BlueprintChecker.h"
+#include "engine/scene/BlueprintReader.h"
 #include "engine/scene/TemplateLibrary.h"
 
 namespace engine {
@@ -26,7 +26,7 @@ std::unique_ptr<SceneDocument> SceneDocument::read(const std::string& file, Temp
     auto doc = std::make_unique<SceneDocument>();
     doc->file_ = file;
     doc->name_ = std::filesystem::path(file).stem().string();
-    doc->source_ = std::make_unique<SpecSource>();
+    doc->source_ = std::make_unique<BlueprintSource>();
     std::string text;
     if (readTextFile(file, text, found)) {
         if (progress) progress->report(kRead);
@@ -62,7 +62,7 @@ std::unique_ptr<SceneDocument> SceneDocument::read(const std::string& file, Temp
 
     if (!objects.missing()) {
         std::vector<std::string> chain;
-        SpecReader reader(file, templates, found, chain, doc->source_->values);
+        BlueprintReader reader(file, templates, found, chain, doc->source_->values);
         doc->roots_.resize(objects.size());
         size_t i = 0;
         for (JsonRef o : objects.children()) {
@@ -72,7 +72,7 @@ std::unique_ptr<SceneDocument> SceneDocument::read(const std::string& file, Temp
             if (progress && (i & 31) == 0) progress->reportPart(kParsed, kShaped, i, objects.size());
         }
         // Values are checked only once every object is known: a path may point forward.
-        SpecChecker checker(templates.assets(), templates.dir(), &doc->roots_, found);
+        BlueprintChecker checker(templates.assets(), templates.dir(), &doc->roots_, found);
         checker.setPathsUncertain(reader.incomplete());
         for (size_t k = 0; k < doc->roots_.size(); ++k) {
             checker.checkTree(doc->roots_[k], file, doc->roots_[k]);

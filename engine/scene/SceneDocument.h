@@ -11,7 +11,7 @@
 
 #include "engine/scene/ContentProblems.h"
 #include "engine/scene/LoadProgress.h"
-#include "engine/scene/ObjectSpec.h"
+#include "engine/scene/ObjectBlueprint.h"
 
 namespace engine {
 
@@ -39,8 +39,8 @@ public:
 private:
     std::string file_;
     std::string name_;
-    std::unique_ptr<SpecSource> source_;  // the specs point into it
-    std::vector<ObjectSpec> roots_;
+    std::unique_ptr<BlueprintSource> source_;  // the blueprints point into it
+    std::vector<ObjectBlueprint> roots_;
     size_t objectCount_ = 0;
 };
 

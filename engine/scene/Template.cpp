@@ -2,8 +2,8 @@
 
 namespace engine {
 
-const ObjectSpec& contentOf(const ObjectSpec& s) {
-    const ObjectSpec* p = &s;
+const ObjectBlueprint& contentOf(const ObjectBlueprint& s) {
+    const ObjectBlueprint* p = &s;
     while (p->instanceOf) p = &p->instanceOf->root();
     return *p;
 }

@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "engine/scene/JsonFile.h"
-#include "engine/scene/SpecChecker.h"
-#include "engine/scene/SpecReader.h"
+#include "engine/scene/BlueprintChecker.h"
+#include "engine/scene/BlueprintReader.h"
 
 namespace engine {
 
@@ -43,17 +43,17 @@ TemplateLibrary::Entry TemplateLibrary::load(const std::string& name, std::vecto
         e.problems.add(file, "", why);
         return e;
     }
-    auto source = std::make_unique<SpecSource>();
+    auto source = std::make_unique<BlueprintSource>();
     source->tree = JsonTree::read(file, e.problems);
     if (!source->tree) return e;
 
     chain.push_back(name);
-    ObjectSpec root;
-    SpecReader reader(file, *this, e.problems, chain, source->values);
+    ObjectBlueprint root;
+    BlueprintReader reader(file, *this, e.problems, chain, source->values);
     reader.readObject(source->tree->root(), "", root, 0, &name);
     chain.pop_back();
 
-    SpecChecker checker(assets_, dir_, nullptr, e.problems);
+    BlueprintChecker checker(assets_, dir_, nullptr, e.problems);
     checker.setPathsUncertain(reader.incomplete());
     checker.checkTree(root, file, root);
     if (!e.problems.empty()) return e;

@@ -1,4 +1,4 @@
-#include "engine/scene/SpecChecker.h"
+#include "engine/scene/BlueprintChecker.h"
 
 #include "engine/scene/JsonFile.h"
 #include "engine/scene/ObjectPath.h"
@@ -10,19 +10,19 @@ namespace engine {
 namespace {
 
 template <class List>
-const ObjectSpec* findIn(const List& list, const ObjectPath& path) {
-    auto childrenOf = [](const ObjectSpec& s) -> const std::vector<ObjectSpec>& { return contentOf(s).children; };
-    auto name = [](const ObjectSpec& s) -> const std::string& { return s.name; };
-    return findBelow<ObjectSpec>(path.parts, 0, list, name, childrenOf);
+const ObjectBlueprint* findIn(const List& list, const ObjectPath& path) {
+    auto childrenOf = [](const ObjectBlueprint& s) -> const std::vector<ObjectBlueprint>& { return contentOf(s).children; };
+    auto name = [](const ObjectBlueprint& s) -> const std::string& { return s.name; };
+    return findBelow<ObjectBlueprint>(path.parts, 0, list, name, childrenOf);
 }
 
 }  // namespace
 
-SpecChecker::SpecChecker(const AssetCatalog& assets, const ContentDir& templates,
-                         const std::vector<ObjectSpec>* sceneRoots, ContentProblems& problems)
+BlueprintChecker::BlueprintChecker(const AssetCatalog& assets, const ContentDir& templates,
+                         const std::vector<ObjectBlueprint>* sceneRoots, ContentProblems& problems)
     : assets_(assets), templates_(templates), sceneRoots_(sceneRoots), problems_(problems) {}
 
-bool SpecChecker::checkValues(const std::vector<FieldValue>& fields, const std::string& at, const std::string& file) {
+bool BlueprintChecker::checkValues(const std::vector<FieldValue>& fields, const std::string& at, const std::string& file) {
     std::vector<Problem> found;
     bool typed = true;
     for (auto& f : fields) {
@@ -45,8 +45,8 @@ bool SpecChecker::checkValues(const std::vector<FieldValue>& fields, const std::
     return typed;
 }
 
-void SpecChecker::checkTree(const ObjectSpec& node, const std::string& file, const ObjectSpec& root) {
-    const ObjectSpec* savedRoot = root_;
+void BlueprintChecker::checkTree(const ObjectBlueprint& node, const std::string& file, const ObjectBlueprint& root) {
+    const ObjectBlueprint* savedRoot = root_;
     if (node.instanceOf) {
         // Overrides speak the instance's language: "." is the instance's root.
         root_ = &node;
@@ -80,7 +80,7 @@ void SpecChecker::checkTree(const ObjectSpec& node, const std::string& file, con
     root_ = savedRoot;
 }
 
-const ObjectSpec* SpecChecker::find(const std::string& text, FieldCheck& c) {
+const ObjectBlueprint* BlueprintChecker::find(const std::string& text, FieldCheck& c) {
     ObjectPath path = ObjectPath::parse(text);
     switch (path.kind) {
         case ObjectPath::Kind::Empty:
@@ -92,13 +92,13 @@ const ObjectSpec* SpecChecker::find(const std::string& text, FieldCheck& c) {
             return nullptr;
         case ObjectPath::Kind::Absolute: {
             if (!sceneRoots_) return nullptr;
-            const ObjectSpec* s = findIn(*sceneRoots_, path);
+            const ObjectBlueprint* s = findIn(*sceneRoots_, path);
             if (!s && !pathsUncertain_) c.fail("no object at \"" + text + "\"");
             return s;
         }
         case ObjectPath::Kind::Relative: {
             if (!ownFile_ || !root_) return nullptr;
-            const ObjectSpec* s = path.parts.empty() ? root_ : findIn(contentOf(*root_).children, path);
+            const ObjectBlueprint* s = path.parts.empty() ? root_ : findIn(contentOf(*root_).children, path);
             if (!s && !pathsUncertain_) c.fail("no object at \"" + text + "\"");
             return s;
         }
@@ -106,18 +106,18 @@ const ObjectSpec* SpecChecker::find(const std::string& text, FieldCheck& c) {
     return nullptr;
 }
 
-void SpecChecker::object(const std::string& path, FieldCheck& c) { find(path, c); }
+void BlueprintChecker::object(const std::string& path, FieldCheck& c) { find(path, c); }
 
-void SpecChecker::component(const std::string& path, const std::function<bool(const Component&)>& matches,
+void BlueprintChecker::component(const std::string& path, const std::function<bool(const Component&)>& matches,
                             const std::string& wanted, FieldCheck& c) {
-    const ObjectSpec* s = find(path, c);
+    const ObjectBlueprint* s = find(path, c);
     if (!s) return;
     for (auto& comp : contentOf(*s).components)
         if (comp.type && matches(comp.type->prototype())) return;
     if (!pathsUncertain_) c.fail("object \"" + path + "\" has no " + wanted);
 }
 
-void SpecChecker::asset(std::string_view kind, const std::string& name, FieldCheck& c) {
+void BlueprintChecker::asset(std::string_view kind, const std::string& name, FieldCheck& c) {
     if (!ownFile_) return;
     if (kind == "template") {
         // Only that it exists: the template's own problems are reported when it is read.

@@ -1,8 +1,8 @@
-// Reads the object trees of scene and template files into ObjectSpecs, reporting every
+// Reads the object trees of scene and template files into ObjectBlueprints, reporting every
 // problem of shape: unknown keys, wrong types of the object's own values, unknown component
 // types and fields, templates that are missing, broken or part of a cycle, override paths
 // that lead nowhere. Field values are only located (and kept as nlohmann::json in the
-// file's value store); SpecChecker checks them.
+// file's value store); BlueprintChecker checks them.
 #pragma once
 
 #include <deque>
@@ -12,24 +12,24 @@
 
 #include "engine/scene/ContentProblems.h"
 #include "engine/scene/JsonTree.h"
-#include "engine/scene/ObjectSpec.h"
+#include "engine/scene/ObjectBlueprint.h"
 
 namespace engine {
 
 class TemplateLibrary;
 
-class SpecReader {
+class BlueprintReader {
 public:
     // Deeper nesting than this is refused (it would only exhaust the stack).
     static constexpr int kMaxDepth = 128;
 
-    // Field values go to `values`, which must live as long as the specs read.
-    SpecReader(std::string file, TemplateLibrary& templates, ContentProblems& problems,
+    // Field values go to `values`, which must live as long as the blueprints read.
+    BlueprintReader(std::string file, TemplateLibrary& templates, ContentProblems& problems,
                std::vector<std::string>& templateChain, std::deque<Json>& values);
 
     // A plain object or a template instance at `at`. A template's root may leave out its
     // name: `defaultName` is used then.
-    void readObject(JsonRef j, const std::string& at, ObjectSpec& out, int depth = 0,
+    void readObject(JsonRef j, const std::string& at, ObjectBlueprint& out, int depth = 0,
                     const std::string* defaultName = nullptr);
     bool failed() const { return failed_; }
     // Some object could not be read at all (not an object, too deep, a broken template), so
@@ -41,9 +41,9 @@ private:
     bool readString(JsonRef v, const std::string& objectAt, std::string& out);
     bool readBool(JsonRef v, const std::string& objectAt, bool& out);
     bool readVector(JsonRef v, const std::string& objectAt, Vec3& out);
-    void readComponent(JsonRef j, const std::string& at, ComponentSpec& out);
-    void readInstance(JsonRef j, const std::string& at, ObjectSpec& out);
-    void readOverride(JsonRef j, const std::string& at, const ObjectSpec& instance, OverrideSpec& out);
+    void readComponent(JsonRef j, const std::string& at, ComponentBlueprint& out);
+    void readInstance(JsonRef j, const std::string& at, ObjectBlueprint& out);
+    void readOverride(JsonRef j, const std::string& at, const ObjectBlueprint& instance, OverrideBlueprint& out);
     void readFields(const ClassInfo& type, JsonRef j, const std::string& at, std::vector<FieldValue>& out,
                     std::optional<bool>& enabled, bool skipType);
 

@@ -1,5 +1,5 @@
 // Scene data read and checked, ready to be built into objects: the tree of objects a scene
-// file or a template file describes. Field values live in the file's SpecSource (which the
+// file or a template file describes. Field values live in the file's BlueprintSource (which the
 // owner of the tree keeps alive); template instances share their template's tree.
 #pragma once
 
@@ -20,8 +20,8 @@ namespace engine {
 
 class Template;
 
-// What a file's specs point into: the parsed file and its field values as nlohmann::json.
-struct SpecSource {
+// What a file's blueprints point into: the parsed file and its field values as nlohmann::json.
+struct BlueprintSource {
     std::unique_ptr<JsonTree> tree;
     std::deque<Json> values;
 };
@@ -31,7 +31,7 @@ struct FieldValue {
     const Json* value;
 };
 
-struct ComponentSpec {
+struct ComponentBlueprint {
     const ClassInfo* type = nullptr;
     bool enabled = true;
     std::vector<FieldValue> fields;
@@ -40,7 +40,7 @@ struct ComponentSpec {
 };
 
 // Changes an instance makes to one object of its template's tree.
-struct OverrideSpec {
+struct OverrideBlueprint {
     struct Component {
         const ClassInfo* type = nullptr;
         std::optional<bool> enabled;
@@ -53,7 +53,7 @@ struct OverrideSpec {
     std::vector<Component> components;
 };
 
-struct ObjectSpec {
+struct ObjectBlueprint {
     // The object itself; for an instance, the template root's values with the instance's
     // own keys applied.
     std::string name;
@@ -64,17 +64,17 @@ struct ObjectSpec {
     Vec3 scale{1, 1, 1};
 
     // A plain object's components and children...
-    std::vector<ComponentSpec> components;
-    std::vector<ObjectSpec> children;
+    std::vector<ComponentBlueprint> components;
+    std::vector<ObjectBlueprint> children;
     // ...or a copy of a template root (its components and children), then changed.
     std::shared_ptr<const Template> instanceOf;
-    std::vector<OverrideSpec> overrides;
+    std::vector<OverrideBlueprint> overrides;
 
-    // Objects this spec builds, itself included.
+    // Objects this blueprint builds, itself included.
     size_t objectCount = 1;
 };
 
-// The spec whose components and children an object built from `s` carries.
-const ObjectSpec& contentOf(const ObjectSpec& s);
+// The blueprint whose components and children an object built from `s` carries.
+const ObjectBlueprint& contentOf(const ObjectBlueprint& s);
 
 }  // namespace engine

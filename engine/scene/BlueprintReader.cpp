@@ -1,4 +1,4 @@
-#include "engine/scene/SpecReader.h"
+#include "engine/scene/BlueprintReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,44 +14,44 @@ namespace {
 const char* kObjectKeys = "name, tag, active, position, rotation, scale, components, children";
 const char* kInstanceKeys = "template, name, tag, active, position, rotation, scale, overrides";
 
-const ObjectSpec* findInSpec(const ObjectSpec& start, const ObjectPath& path) {
+const ObjectBlueprint* findInBlueprint(const ObjectBlueprint& start, const ObjectPath& path) {
     if (path.parts.empty()) return &start;
-    auto childrenOf = [](const ObjectSpec& s) -> const std::vector<ObjectSpec>& { return contentOf(s).children; };
-    auto name = [](const ObjectSpec& s) -> const std::string& { return s.name; };
-    return findBelow<ObjectSpec>(path.parts, 0, childrenOf(start), name, childrenOf);
+    auto childrenOf = [](const ObjectBlueprint& s) -> const std::vector<ObjectBlueprint>& { return contentOf(s).children; };
+    auto name = [](const ObjectBlueprint& s) -> const std::string& { return s.name; };
+    return findBelow<ObjectBlueprint>(path.parts, 0, childrenOf(start), name, childrenOf);
 }
 
 bool isTransformKey(std::string_view key) { return key == "position" || key == "rotation" || key == "scale"; }
 
-Vec3& transformField(ObjectSpec& out, std::string_view key) {
+Vec3& transformField(ObjectBlueprint& out, std::string_view key) {
     return key == "position" ? out.position : key == "rotation" ? out.rotation : out.scale;
 }
 
 }  // namespace
 
-SpecReader::SpecReader(std::string file, TemplateLibrary& templates, ContentProblems& problems,
+BlueprintReader::BlueprintReader(std::string file, TemplateLibrary& templates, ContentProblems& problems,
                        std::vector<std::string>& templateChain, std::deque<Json>& values)
     : file_(std::move(file)), templates_(templates), problems_(problems), chain_(templateChain), values_(values) {}
 
-void SpecReader::fail(const std::string& at, std::string message) {
+void BlueprintReader::fail(const std::string& at, std::string message) {
     problems_.add(file_, at, message);
     failed_ = true;
 }
 
 // Each reads the member `v` of the object at `objectAt`; the pointer is made only on failure.
-bool SpecReader::readString(JsonRef v, const std::string& objectAt, std::string& out) {
+bool BlueprintReader::readString(JsonRef v, const std::string& objectAt, std::string& out) {
     if (!v.isString()) return fail(pointerTo(objectAt, v.key()), "expected a string"), false;
     out = v.str();
     return true;
 }
 
-bool SpecReader::readBool(JsonRef v, const std::string& objectAt, bool& out) {
+bool BlueprintReader::readBool(JsonRef v, const std::string& objectAt, bool& out) {
     if (!v.isBool()) return fail(pointerTo(objectAt, v.key()), "expected true or false"), false;
     out = v.boolean();
     return true;
 }
 
-bool SpecReader::readVector(JsonRef v, const std::string& objectAt, Vec3& out) {
+bool BlueprintReader::readVector(JsonRef v, const std::string& objectAt, Vec3& out) {
     float xyz[3];
     bool ok = v.isArray() && v.size() == 3;
     int i = 0;
@@ -65,7 +65,7 @@ bool SpecReader::readVector(JsonRef v, const std::string& objectAt, Vec3& out) {
     return true;
 }
 
-void SpecReader::readObject(JsonRef j, const std::string& at, ObjectSpec& out, int depth,
+void BlueprintReader::readObject(JsonRef j, const std::string& at, ObjectBlueprint& out, int depth,
                             const std::string* defaultName) {
     if (!j.isObject() || depth > kMaxDepth) incomplete_ = true;
     if (!j.isObject()) return fail(at, "expected an object {\"name\", ...} or a template instance {\"template\", ...}");
@@ -113,7 +113,7 @@ void SpecReader::readObject(JsonRef j, const std::string& at, ObjectSpec& out, i
     if (!named && j["name"].missing()) fail(at, "an object needs a \"name\"");
 }
 
-void SpecReader::readFields(const ClassInfo& type, JsonRef j, const std::string& at, std::vector<FieldValue>& out,
+void BlueprintReader::readFields(const ClassInfo& type, JsonRef j, const std::string& at, std::vector<FieldValue>& out,
                             std::optional<bool>& enabled, bool skipType) {
     out.reserve(j.size());
     for (JsonRef v : j.children()) {
@@ -134,7 +134,7 @@ void SpecReader::readFields(const ClassInfo& type, JsonRef j, const std::string&
     }
 }
 
-void SpecReader::readComponent(JsonRef j, const std::string& at, ComponentSpec& out) {
+void BlueprintReader::readComponent(JsonRef j, const std::string& at, ComponentBlueprint& out) {
     out.pointer = at;
     out.node = j;
     if (!j.isObject()) return fail(at, "expected a component {\"type\": ..., fields...}");
@@ -149,7 +149,7 @@ void SpecReader::readComponent(JsonRef j, const std::string& at, ComponentSpec& 
     out.enabled = enabled.value_or(true);
 }
 
-void SpecReader::readInstance(JsonRef j, const std::string& at, ObjectSpec& out) {
+void BlueprintReader::readInstance(JsonRef j, const std::string& at, ObjectBlueprint& out) {
     JsonRef nameJson = j["template"];
     std::string here = pointerTo(at, "template");
     bool wasIncomplete = incomplete_;
@@ -172,7 +172,7 @@ void SpecReader::readInstance(JsonRef j, const std::string& at, ObjectSpec& out)
     incomplete_ = wasIncomplete;
 
     // The template root's own values, then the instance's keys.
-    const ObjectSpec& root = t->root();
+    const ObjectBlueprint& root = t->root();
     out.name = root.name;
     out.tag = root.tag;
     out.active = root.active;
@@ -208,7 +208,7 @@ void SpecReader::readInstance(JsonRef j, const std::string& at, ObjectSpec& out)
     }
 }
 
-void SpecReader::readOverride(JsonRef j, const std::string& at, const ObjectSpec& instance, OverrideSpec& out) {
+void BlueprintReader::readOverride(JsonRef j, const std::string& at, const ObjectBlueprint& instance, OverrideBlueprint& out) {
     if (!j.isObject()) return fail(at, "expected an override {\"path\", \"active\", \"tag\", \"components\"}");
     const std::string& templateName = instance.instanceOf->name();
     JsonRef p = j["path"];
@@ -219,9 +219,9 @@ void SpecReader::readOverride(JsonRef j, const std::string& at, const ObjectSpec
     ObjectPath path = ObjectPath::parse(out.path);
     if (path.kind != ObjectPath::Kind::Relative)
         return fail(pathAt, "an override's path starts with \".\" (the instance's root), e.g. \"./Body\"");
-    const ObjectSpec* target = findInSpec(instance, path);
+    const ObjectBlueprint* target = findInBlueprint(instance, path);
     if (!target) return fail(pathAt, "no object at \"" + out.path + "\" in template " + templateName);
-    const ObjectSpec& content = contentOf(*target);
+    const ObjectBlueprint& content = contentOf(*target);
 
     for (JsonRef v : j.children()) {
         std::string_view key = v.key();
@@ -247,7 +247,7 @@ void SpecReader::readOverride(JsonRef j, const std::string& at, const ObjectSpec
                     continue;
                 }
                 bool present = std::any_of(content.components.begin(), content.components.end(),
-                                           [&](const ComponentSpec& c) { return c.type == type; });
+                                           [&](const ComponentBlueprint& c) { return c.type == type; });
                 if (!present) {
                     fail(typeAt, "\"" + out.path + "\" of template " + templateName + " has no " + typeName);
                     continue;
@@ -256,7 +256,7 @@ void SpecReader::readOverride(JsonRef j, const std::string& at, const ObjectSpec
                     fail(typeAt, "expected {\"field\": value, ...}");
                     continue;
                 }
-                OverrideSpec::Component c;
+                OverrideBlueprint::Component c;
                 c.type = type;
                 c.pointer = typeAt;
                 readFields(*type, fields, typeAt, c.fields, c.enabled, false);

@@ -13,21 +13,21 @@
 #include "engine/scene/AssetCatalog.h"
 #include "engine/scene/ContentDir.h"
 #include "engine/scene/ContentProblems.h"
-#include "engine/scene/ObjectSpec.h"
+#include "engine/scene/ObjectBlueprint.h"
 
 namespace engine {
 
-class SpecChecker : public RefChecker {
+class BlueprintChecker : public RefChecker {
 public:
     // `sceneRoots`: the scene's top-level objects; null checks a template on its own.
     // Template names in values ("template" assets) are looked up in `templates`.
-    SpecChecker(const AssetCatalog& assets, const ContentDir& templates, const std::vector<ObjectSpec>* sceneRoots,
+    BlueprintChecker(const AssetCatalog& assets, const ContentDir& templates, const std::vector<ObjectBlueprint>* sceneRoots,
                 ContentProblems& problems);
 
     // Checks everything written in `file` under `node`, whose relative paths start at `root`
     // (the template's root, or the top-level object). With a scene, also checks the absolute
     // paths inside the templates it uses.
-    void checkTree(const ObjectSpec& node, const std::string& file, const ObjectSpec& root);
+    void checkTree(const ObjectBlueprint& node, const std::string& file, const ObjectBlueprint& root);
     // Some objects could not be read: a path that finds nothing is not reported then, as it
     // may well lead into them.
     void setPathsUncertain(bool uncertain) { pathsUncertain_ = uncertain; }
@@ -40,14 +40,14 @@ public:
 private:
     // True when every value had the right type.
     bool checkValues(const std::vector<FieldValue>& fields, const std::string& at, const std::string& file);
-    // The spec a path names; null when missing (reported) or not checked here.
-    const ObjectSpec* find(const std::string& path, FieldCheck& c);
+    // The blueprint a path names; null when missing (reported) or not checked here.
+    const ObjectBlueprint* find(const std::string& path, FieldCheck& c);
 
     const AssetCatalog& assets_;
     const ContentDir& templates_;
-    const std::vector<ObjectSpec>* sceneRoots_;
+    const std::vector<ObjectBlueprint>* sceneRoots_;
     ContentProblems& problems_;
-    const ObjectSpec* root_ = nullptr;
+    const ObjectBlueprint* root_ = nullptr;
     // False inside a template the scene uses: its own checks were made when it was read.
     bool ownFile_ = true;
     bool pathsUncertain_ = false;
