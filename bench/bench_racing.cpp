@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/FrameTimes.h"
+
 #include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -44,15 +46,7 @@ void BM_RacingFrame8Cars(benchmark::State& state) {
     // Past the opponents' start and into the race.
     for (int i = 0; i < 12 * 60; ++i) runtime.frame(kFrame);
 
-    std::vector<double> frames;
-    frames.reserve(1 << 16);
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        runtime.frame(kFrame);
-        frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
-    state.counters["median_ms"] = frames[frames.size() / 2];
+    bench::timeFrames(state, runtime, kFrame);
 }
 BENCHMARK(BM_RacingFrame8Cars)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 

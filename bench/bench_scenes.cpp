@@ -31,6 +31,8 @@
 #endif
 
 #include <benchmark/benchmark.h>
+
+#include "bench/FrameTimes.h"
 #include <nlohmann/json.hpp>
 
 #include "app/Console.h"
@@ -86,20 +88,9 @@ constexpr int kFramesPerStretch = 2 * 60;
 // every mode.
 int loadedFrom(int scene) { return scene == kGarage ? kTitle : kGarage; }
 
-double medianOf(std::vector<double> v) {
-    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-    return v[v.size() / 2];
-}
-
-double percentileOf(std::vector<double> v, double p) {
-    size_t k = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(k), v.end());
-    return v[k];
-}
-
-double millisSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
+using bench::medianOf;
+using bench::millisSince;
+using bench::percentileOf;
 
 // Holds the calling thread on the core it runs on, and lets it go again.
 class OneCore {

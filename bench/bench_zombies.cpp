@@ -16,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/FrameTimes.h"
+
 #include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -81,15 +83,7 @@ void measure(benchmark::State& state, Wave wave) {
     // Long enough for every holder to have checked at least once, and for the chases to start.
     for (int i = 0; i < 7 * 60; ++i) runtime.frame(kFrame);
 
-    std::vector<double> frames;
-    frames.reserve(1 << 16);
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        runtime.frame(kFrame);
-        frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
-    state.counters["median_ms"] = frames[frames.size() / 2];
+    bench::timeFrames(state, runtime, kFrame);
     state.counters["zombies_awake"] = liveZombies(runtime);
 }
 
