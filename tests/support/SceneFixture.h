@@ -34,6 +34,16 @@ public:
     }
     // Runs ceil(seconds / dt) frames.
     void run(double seconds) { frames(static_cast<int>(std::ceil(seconds / dt - 1e-9))); }
+    // Runs frames until `done` holds or `seconds` pass; whether it held.
+    template <class Done>
+    bool runUntil(double seconds, Done done) {
+        const int n = static_cast<int>(seconds / dt);
+        for (int i = 0; i < n; ++i) {
+            frames(1);
+            if (done()) return true;
+        }
+        return false;
+    }
 
     engine::Runtime runtime;
     float dt;

@@ -31,14 +31,9 @@ protected:
         walker->transform().setPosition({0, 1, -15});
         agent = &walker->addComponent<NavAgent>();
     }
-    // Runs frames until `done` or `seconds` pass; returns whether it held.
     template <typename Done>
     bool runUntil(double seconds, Done done) {
-        for (int i = 0; i < int(seconds / f.dt); ++i) {
-            f.frames(1);
-            if (done()) return true;
-        }
-        return false;
+        return f.runUntil(seconds, done);
     }
 
     SceneFixture f;

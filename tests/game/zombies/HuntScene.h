@@ -159,17 +159,6 @@ public:
     static CharacterController& controllerOf(Object& z) { return *z.getComponent<CharacterController>(); }
     static bool isDown(Object& z) { return !controllerOf(z).enabled(); }
 
-    // Runs frames until `done` holds or `seconds` pass; whether it held.
-    template <class Done>
-    bool runUntil(double seconds, Done done) {
-        const int n = static_cast<int>(seconds / dt);
-        for (int i = 0; i < n; ++i) {
-            frames(1);
-            if (done()) return true;
-        }
-        return false;
-    }
-
 private:
     NavGeometry geometry_;
 };

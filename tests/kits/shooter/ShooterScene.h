@@ -81,17 +81,6 @@ public:
         return z;
     }
 
-    // Runs frames until `done` holds or `seconds` pass; whether it held.
-    template <class Done>
-    bool runUntil(double seconds, Done done) {
-        const int n = static_cast<int>(seconds / dt);
-        for (int i = 0; i < n; ++i) {
-            frames(1);
-            if (done()) return true;
-        }
-        return false;
-    }
-
 private:
     float half_;
     NavGeometry geometry_;
