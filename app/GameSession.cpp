@@ -77,10 +77,13 @@ std::optional<std::string> GameSession::open(const Options& o, bool windowed) {
     return loadIndex(o.scene >= 0 ? o.scene : 0);
 }
 
-void GameSession::close() {
-    if (closed_ || !runtime_) return;
+std::optional<std::string> GameSession::close() {
+    if (closed_ || !runtime_) return std::nullopt;
     closed_ = true;
     runtime_->quit();
+    auto* prefs = runtime_->service<engine::PrefsService>();
+    if (!prefs || prefs->lostAtQuit().empty()) return std::nullopt;
+    return prefs->lostAtQuit();
 }
 
 std::optional<std::string> GameSession::loadIndex(int index) {

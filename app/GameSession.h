@@ -20,8 +20,10 @@ public:
 
     // An error message when the game cannot start (bad store path, bad first scene).
     std::optional<std::string> open(const Options& o, bool windowed);
-    // Commits the store; the runtime is told the game quits.
-    void close();
+    // The runtime is told the game quits, which commits the store a last time. What could
+    // not be saved and why ("3 changes were not saved to PATH: disk full"), else nothing;
+    // only the first call answers.
+    std::optional<std::string> close();
 
     engine::Runtime& runtime() { return *runtime_; }
     ConsoleHost consoleHost();

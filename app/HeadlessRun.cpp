@@ -1,4 +1,5 @@
 // `drivetown --headless --script FILE|-`: the real game without a window, driven line by line.
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -7,16 +8,30 @@
 #include "app/Console.h"
 #include "app/GameSession.h"
 #include "app/Run.h"
+#include "app/ScriptReader.h"
 #include "engine/prefs/PrefsStore.h"
 
 namespace app {
+
+namespace {
+
+// Ends the session; changes it could not save are a failure of the run.
+int closeWith(GameSession& session, int status) {
+    if (auto lost = session.close()) {
+        std::fprintf(stderr, "drivetown: %s\n", lost->c_str());
+        return status == 0 ? 1 : status;
+    }
+    return status;
+}
+
+}  // namespace
 
 int runHeadless(const Options& o) {
     std::ifstream file;
     std::istream* in = &std::cin;
     std::string name = o.script == "-" ? "<stdin>" : o.script;
     if (o.script != "-") {
-        file.open(o.script);
+        file.open(o.script, std::ios::binary);
         if (!file) {
             std::fprintf(stderr, "drivetown: cannot read script %s\n", o.script.c_str());
             return 1;
@@ -31,19 +46,34 @@ int runHeadless(const Options& o) {
     }
     Console console(session.runtime(), session.consoleHost(), std::cout, static_cast<float>(o.dt));
 
+    ScriptReader reader(*in);
     std::string line;
     int lineNo = 0;
-    while (std::getline(*in, line)) {
+    for (;;) {
+        ScriptReader::Status read = reader.next(line);
+        if (read == ScriptReader::Status::End) break;
+        if (read == ScriptReader::Status::Failed) {
+            std::fprintf(stderr, "drivetown: cannot read script %s after line %d\n", name.c_str(), lineNo);
+            return closeWith(session, 1);
+        }
         ++lineNo;
+        if (read == ScriptReader::Status::TooLong) {
+            std::fprintf(stderr, "%s:%d: line longer than %zu bytes\n", name.c_str(), lineNo, ScriptReader::kMaxLineBytes);
+            return closeWith(session, 2);
+        }
         if (auto error = console.execute(line)) {
             std::fprintf(stderr, "%s:%d: %s\n", name.c_str(), lineNo, error->c_str());
-            session.close();
-            return 2;
+            return closeWith(session, 2);
         }
-        if (engine::PrefsStore::terminationRequested()) break;
+        if (engine::PrefsStore::terminationRequested()) {
+            // Stopped from outside: what was played is saved, and the status says a signal
+            // ended the run, as if it had not been caught.
+            int sig = engine::PrefsStore::terminationSignal();
+            std::fprintf(stderr, "drivetown: stopped by signal %d at %s:%d\n", sig, name.c_str(), lineNo);
+            return closeWith(session, 128 + sig);
+        }
     }
-    session.close();
-    return 0;
+    return closeWith(session, 0);
 }
 
 }  // namespace app
