@@ -161,6 +161,20 @@ TEST_F(StoreFaults, ChangesLostAtExitAreCountedNamedAndFailTheRun) {
     }
     EXPECT_EQ(storedBalance(), 500);
 
+    // Full since the game started: the last try at quit fails as the first did.
+    folder.setFull(true, -1);
+    {
+        ChildGame game(setup());
+        EXPECT_EQ(shownBalance(game), 500);
+        game.send("set-prefs MoneyBalance 650\n");
+        game.closeInput();
+        EXPECT_EQ(game.wait(), 1) << game.err();
+        const std::string why = folder.onTmpfs() ? "disk full" : "file size limit reached";
+        EXPECT_NE(game.err().find("1 change was not saved to " + prefs() + ": " + why), std::string::npos) << game.err();
+    }
+    folder.setFull(false, -1);
+    EXPECT_EQ(storedBalance(), 500);
+
     // Another program holds the store's write lock until after the game has ended.
     {
         ChildGame game(setup());
