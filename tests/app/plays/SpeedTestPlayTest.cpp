@@ -16,8 +16,8 @@ using app_test::RunResult;
 using nlohmann::json;
 
 // The store of this file's runs.
-struct FreshStore : app_test::FreshStore {
-    FreshStore() : app_test::FreshStore("speedtest_play.db") {}
+struct SpeedTestStore : app_test::FreshStore {
+    SpeedTestStore() : app_test::FreshStore("speedtest_play.db") {}
 };
 
 // The collect button's three actions, as its press calls them.
@@ -32,7 +32,7 @@ int rewardFor(float runTime) { return static_cast<int>(1.0f / runTime * 15000.0f
 }  // namespace
 
 TEST(SpeedTestPlay, TheTimeToTheTargetIsPaidOnceAndAReloadStartsANewRun) {
-    FreshStore store;
+    SpeedTestStore store;
     const std::string script = std::string(
         "frames 2\n"
         "type /Canvas/Target/Field 060\n"
