@@ -27,7 +27,9 @@ std::string runTimeText(float elapsedSeconds) {
 }
 
 void Timer::start() {
-    StartTime = static_cast<float>(time().time);
+    // From the start of the first frame, whose physics steps `timer` counts too, so the time
+    // shown is the time paid for (a long first frame, as after a load, would split them).
+    StartTime = static_cast<float>(time().time - time().deltaTime);
     if (collectButton) collectButton->hide();
 }
 

@@ -1,7 +1,8 @@
 // The speed test's clock and reward. One run per scene load: reloading the scene starts
 // the next.
 //
-//   start()        the run starts now (StartTime, game time); the collect button hides;
+//   start()        the run starts with this first frame (StartTime, game time at the
+//                  frame's start); the collect button hides;
 //   update()       until `finish`, shows the running time in TimerText ("1:5.50");
 //   fixedUpdate()  until `finish2`, adds each physics step's length to `timer`.
 // Operations: `finissh` (the message TestSpeed sends at the target) freezes the display in
@@ -40,7 +41,7 @@ public:
     engine::Ref<engine::Text> TimerText;
     // The time shown with the reward.
     engine::Ref<engine::Text> TimerText2;
-    // Game time the run started, seconds.
+    // Game time the run started (the start of its first frame), seconds.
     float StartTime = 0;
     // The running display is stopped.
     bool finish = false;

@@ -210,6 +210,18 @@ TEST_F(SpeedTest, TheRunTimeIsTheTimeToTheTargetAndItsRewardIsPaidOnce) {
     EXPECT_FALSE(collect.activeSelf());
 }
 
+TEST_F(SpeedTest, ALongFirstFrameCountsOnTheShownClockAsInTheRunTime) {
+    field->setText("60");
+    runtime.frame(0.3f);  // the first frame after a load is long: 15 physics steps
+    run(2.0);
+    dash->speedKmh = 60;
+    frames(1);
+    ASSERT_TRUE(timer->finish);
+    // The frozen display and the time paid for agree to within one physics step.
+    EXPECT_NEAR(timer->runTime, timer->timer, 0.02f);
+    EXPECT_EQ(timer->TimerText->text, runTimeText(timer->runTime));
+}
+
 TEST(SpeedTestDrive, ACarDrivenFromRestFreezesTheClockAtTheTargetAndEarnsItsRunTimesReward) {
     money::moneyy = 0;
     Timer::nagr = 0;
