@@ -46,6 +46,12 @@ void Timer::fixedUpdate() {
 }
 
 void Timer::finissh() {
+    // Frozen at this frame's time, whose physics steps `timer` has counted already, whether
+    // or not this frame's update has run yet.
+    if (!finish) {
+        runTime = elapsed();
+        if (TimerText) TimerText->text = runTimeText(runTime);
+    }
     finish = true;
     finish2 = true;
     if (TimerText) TimerText->color = kYellow;

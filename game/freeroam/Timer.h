@@ -6,7 +6,7 @@
 //   update()       until `finish`, shows the running time in TimerText ("1:5.50");
 //   fixedUpdate()  until `finish2`, adds each physics step's length to `timer`.
 // Operations: `finissh` (the message TestSpeed sends at the target) freezes the display in
-// yellow, stops the accumulator, so `timer` is the time to the target, and shows the
+// yellow at the time now, stops the accumulator, so `timer` is the time to the target, and shows the
 // collect button; `finissh2` stops the accumulator once the target is reached (before it, the
 // run goes on); `test` pays the reward for `timer`; `money1` shows the reward and the run's
 // time. The last three are the collect button's actions.

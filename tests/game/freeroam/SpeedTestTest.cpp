@@ -210,12 +210,14 @@ TEST_F(SpeedTest, TheRunTimeIsTheTimeToTheTargetAndItsRewardIsPaidOnce) {
     EXPECT_FALSE(collect.activeSelf());
 }
 
-TEST_F(SpeedTest, ALongFirstFrameCountsOnTheShownClockAsInTheRunTime) {
+// Slow frames (the first after a load, or a slow machine) count on the clock as in the run
+// time, so the time shown is the time paid for.
+TEST_F(SpeedTest, LongFramesCountOnTheShownClockAsInTheRunTime) {
     field->setText("60");
-    runtime.frame(0.3f);  // the first frame after a load is long: 15 physics steps
+    runtime.frame(0.3f);  // 15 physics steps in the first frame
     run(2.0);
     dash->speedKmh = 60;
-    frames(1);
+    runtime.frame(0.3f);  // and 15 more in the frame the target is seen
     ASSERT_TRUE(timer->finish);
     // The frozen display and the time paid for agree to within one physics step.
     EXPECT_NEAR(timer->runTime, timer->timer, 0.02f);
