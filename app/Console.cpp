@@ -105,8 +105,7 @@ Object* Console::resolve(const std::string& path) const {
 
 std::optional<std::string> Console::execute(std::string_view text) {
     std::optional<std::string> error = executeLine(text);
-    // Messages quote the line; a message made long by a long line is cut like any echo.
-    if (error && error->size() > kMaxEcho + 80) *error = clip(*error, kMaxEcho + 80);
+    if (error) *error = boundMessage(*error);
     return error;
 }
 

@@ -16,6 +16,23 @@ std::string clip(std::string_view text, size_t chars) {
     return std::string(text.substr(0, end)) + "…";
 }
 
+std::string boundMessage(std::string_view message) {
+    std::string out;
+    size_t lines = 0, start = 0;
+    while (start <= message.size()) {
+        size_t end = message.find('\n', start);
+        if (end == std::string_view::npos) end = message.size();
+        if (lines < kMaxMessageLines) {
+            if (lines > 0) out += '\n';
+            out += clip(message.substr(start, end - start), kMaxEcho + 80);
+        }
+        ++lines;
+        start = end + 1;
+    }
+    if (lines > kMaxMessageLines) out += "\n… " + std::to_string(lines - kMaxMessageLines) + " more lines";
+    return out;
+}
+
 std::optional<std::string> parseValue(std::string_view text, nlohmann::json& out) {
     constexpr int kMaxDepth = engine::JsonTree::kMaxDepth;
     bool tooDeep = false;

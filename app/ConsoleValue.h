@@ -19,6 +19,12 @@ inline constexpr size_t kMaxEcho = 200;
 std::string clip(std::string_view text, size_t chars);
 inline std::string echo(std::string_view text) { return clip(text, kMaxEcho); }
 
+// A bad line's message kept readable whatever the line held: each of its lines (a scene's
+// problems are one a line) cut like an echo plus room for the words around it, and at most
+// kMaxMessageLines of them, then how many more there were.
+inline constexpr size_t kMaxMessageLines = 20;
+std::string boundMessage(std::string_view message);
+
 // `text` as JSON into `out`; an error message when it is not JSON or nests arrays and objects
 // deeper than scene files may (JsonTree::kMaxDepth).
 std::optional<std::string> parseValue(std::string_view text, nlohmann::json& out);
