@@ -28,7 +28,9 @@ int closeWith(GameSession& session, int status) {
 
 int runHeadless(const Options& o) {
     std::ifstream file;
-    std::istream* in = &std::cin;
+    TerminableInput stdinBuffer(0);
+    std::istream stdinStream(&stdinBuffer);
+    std::istream* in = &stdinStream;
     std::string name = o.script == "-" ? "<stdin>" : o.script;
     if (o.script != "-") {
         file.open(o.script, std::ios::binary);
@@ -65,13 +67,14 @@ int runHeadless(const Options& o) {
             std::fprintf(stderr, "%s:%d: %s\n", name.c_str(), lineNo, error->c_str());
             return closeWith(session, 2);
         }
-        if (engine::PrefsStore::terminationRequested()) {
-            // Stopped from outside: what was played is saved, and the status says a signal
-            // ended the run, as if it had not been caught.
-            int sig = engine::PrefsStore::terminationSignal();
-            std::fprintf(stderr, "drivetown: stopped by signal %d at %s:%d\n", sig, name.c_str(), lineNo);
-            return closeWith(session, 128 + sig);
-        }
+        if (engine::PrefsStore::terminationRequested()) break;
+    }
+    if (engine::PrefsStore::terminationRequested()) {
+        // Stopped from outside (in a line, or while waiting for one): what was played is
+        // saved, and the status says a signal ended the run, as if it had not been caught.
+        int sig = engine::PrefsStore::terminationSignal();
+        std::fprintf(stderr, "drivetown: stopped by signal %d at %s:%d\n", sig, name.c_str(), lineNo);
+        return closeWith(session, 128 + sig);
     }
     return closeWith(session, 0);
 }

@@ -1,6 +1,12 @@
 #include "app/ScriptReader.h"
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <istream>
+
+#include "engine/prefs/PrefsStore.h"
 
 namespace app {
 
@@ -24,6 +30,22 @@ ScriptReader::Status ScriptReader::next(std::string& line) {
         // The stream buffer's own failure to read.
         in_.setstate(std::ios::badbit);
         return Status::Failed;
+    }
+}
+
+TerminableInput::int_type TerminableInput::underflow() {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    for (;;) {
+        if (engine::PrefsStore::terminationRequested()) return traits_type::eof();
+        pollfd p{fd_, POLLIN, 0};
+        int ready = poll(&p, 1, 100);
+        if (ready < 0 && errno != EINTR) return traits_type::eof();
+        if (ready <= 0) continue;
+        ssize_t n = read(fd_, buffer_, sizeof buffer_);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return traits_type::eof();
+        setg(buffer_, buffer_, buffer_ + n);
+        return traits_type::to_int_type(*gptr());
     }
 }
 

@@ -4,7 +4,8 @@
 #pragma once
 
 #include <cstddef>
-#include <iosfwd>
+#include <istream>
+#include <streambuf>
 #include <string>
 
 namespace app {
@@ -25,6 +26,21 @@ public:
 
 private:
     std::istream& in_;
+};
+
+// Standard input for a script read as it arrives, waiting in short slices so that a
+// termination signal is noticed while no line comes (the signal handler restarts reads): the
+// stream then ends as if the input had.
+class TerminableInput : public std::streambuf {
+public:
+    explicit TerminableInput(int fd) : fd_(fd) {}
+
+protected:
+    int_type underflow() override;
+
+private:
+    int fd_;
+    char buffer_[4096];
 };
 
 }  // namespace app

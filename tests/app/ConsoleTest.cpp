@@ -144,24 +144,27 @@ TEST(Console, BadCommandLineIsRefused) {
 namespace {
 
 // Runs the game on `script` like runScript, but sends `sig` once the first line is printed
-// and the frames after it have had a moment to start.
-RunResult runScriptThenSignal(const std::string& script, const std::string& extraArgs, int sig) {
+// and the frames after it have had a moment to start. With `fromStdin` the script comes
+// through standard input, which stays open until the game has ended.
+RunResult runScriptThenSignal(const std::string& script, const std::string& extraArgs, int sig, bool fromStdin) {
     std::string scriptPath = tempPath("signal-script.txt");
     std::ofstream(scriptPath) << script;
     std::string errPath = tempPath("signal-stderr.txt");
-    int out[2];
-    if (pipe(out) != 0) return {};
+    int out[2], in[2];
+    if (pipe(out) != 0 || pipe(in) != 0) return {};
     pid_t pid = fork();
     if (pid == 0) {
         dup2(out[1], 1);
-        close(out[0]);
-        close(out[1]);
-        std::string cmd = std::string("exec ") + DRIVETOWN_EXE + " --headless --script " + scriptPath +
+        dup2(in[0], 0);
+        for (int fd : {out[0], out[1], in[0], in[1]}) close(fd);
+        std::string cmd = std::string("exec ") + DRIVETOWN_EXE + " --headless --script " + (fromStdin ? "-" : scriptPath) +
                           " --scene-file " DRIVETOWN_APP_TEST_DATA "/console_scene.json " + extraArgs + " 2>" + errPath;
         execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(out[1]);
+    close(in[0]);
+    if (fromStdin && write(in[1], script.data(), script.size()) != static_cast<ssize_t>(script.size())) return {};
     std::string text;
     char c;
     while (read(out[0], &c, 1) == 1) {
@@ -172,6 +175,7 @@ RunResult runScriptThenSignal(const std::string& script, const std::string& extr
     kill(pid, sig);
     while (read(out[0], &c, 1) == 1) text += c;
     close(out[0]);
+    close(in[1]);
     int status = 0;
     waitpid(pid, &status, 0);
     RunResult r;
@@ -191,6 +195,7 @@ struct HardLine {
     const char* message;  // part of standard error
     int status;
     int signal = 0;  // sent once the first line is printed
+    bool fromStdin = false;
 };
 class ConsoleHardLine : public ::testing::TestWithParam<HardLine> {};
 INSTANTIATE_TEST_SUITE_P(
@@ -214,12 +219,15 @@ INSTANTIATE_TEST_SUITE_P(
         HardLine{"MoveOffTheWorld", [] { return std::string("move /Crate 3e38 0 0\n"); }, "from -100000 to 100000", 2},
         // a run of hours stopped by SIGTERM within a frame, its changes saved on the way out
         HardLine{"HugeCountThenSigterm", [] { return std::string("set-prefs Ind 3\ntime\nframes 1000000000000\n"); },
-                 "stopped by signal 15", 128 + SIGTERM, SIGTERM}),
+                 "stopped by signal 15", 128 + SIGTERM, SIGTERM},
+        // the same while waiting on an open standard input for the next line
+        HardLine{"IdleStdinThenSigterm", [] { return std::string("set-prefs Ind 3\ntime\n"); }, "stopped by signal 15",
+                 128 + SIGTERM, SIGTERM, true}),
     [](const ::testing::TestParamInfo<HardLine>& info) { return std::string(info.param.name); });
 TEST_P(ConsoleHardLine, IsRefusedBrieflyWithItsExitStatus) {
     const HardLine& c = GetParam();
     app_test::FreshStore store("hard-line.sqlite3");
-    RunResult r = c.signal ? runScriptThenSignal(c.script(), "--prefs " + store.path, c.signal)
+    RunResult r = c.signal ? runScriptThenSignal(c.script(), "--prefs " + store.path, c.signal, c.fromStdin)
                            : runScript(c.script());
     EXPECT_EQ(r.status, c.status) << r.err.substr(0, 500);
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err.substr(0, 500);
