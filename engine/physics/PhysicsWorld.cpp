@@ -70,12 +70,13 @@ int PhysicsWorld::maskFor(int group) {
 namespace {
 
 // Bullet's default pools hold 4,096 contact manifolds and collision algorithms each, some
-// 4.5 MB allocated and written for every world, every scene load. Our scenes keep a few
-// hundred contacts; past the pools Bullet takes memory from the heap as usual.
+// 4.5 MB allocated and written for every world, every scene load. Driving each of our
+// scenes for 15 s touches at most a handful of manifolds at once (raycast wheels make
+// none); past the pools Bullet takes memory from the heap as usual.
 btDefaultCollisionConstructionInfo poolSizes() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 512;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    info.m_defaultMaxPersistentManifoldPoolSize = 128;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 128;
     return info;
 }
 
