@@ -76,6 +76,17 @@ float CarController::speedKmh() const {
     return vehicle_ && vehicle_->chassis() ? vehicle_->forwardSpeedKmh() : 0.0f;
 }
 
+void CarController::placeAtRest(engine::Vec3 position, engine::Quat rotation) {
+    object().transform().setPositionAndRotation(position, rotation);
+    if (engine::PhysicsBody* body = rigidBody()) {
+        body->teleport(position, rotation);
+        body->setLinearVelocity({});
+        body->setAngularVelocity({});
+    }
+    drivetrain_.reset();
+    steer_ = steerAngleNow_ = 0;
+}
+
 float CarController::massKg() const { return chassis_ ? chassis_->mass() : 1400.0f; }
 
 float CarController::brakingDeceleration() const {

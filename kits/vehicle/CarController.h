@@ -121,6 +121,10 @@ public:
     // Greatest wheel lock at `speedKmh`, degrees, with the multiplier applied.
     float steerLockAt(float speedKmh) const;
 
+    // Puts the car down at a world place and heading, at rest: no speed, no spin, the wheels
+    // and the gearbox as after a standstill. Takes effect at once, between physics steps.
+    void placeAtRest(engine::Vec3 position, engine::Quat rotation);
+
     // The demands of a driver other than the player, for the next steps.
     void setDriverInput(const DriveInput& input) { external_ = input; }
 

@@ -21,13 +21,13 @@ struct FreshStore : app_test::FreshStore {
     FreshStore() : app_test::FreshStore("racing_play.db") {}
 };
 
-// The player's car, teleported beside the road into the half-way checkpoint on the far
-// straight, then onto the grass beside the start straight 30 m before the counter, from
-// where it drives through the counter and the finish at full throttle.
+// The player's car, teleported into the half-way checkpoint after the hairpin, then onto the
+// main straight 40 m before the finish line, from where it drives through the counter and
+// the finish at full throttle.
 const char* kLapOfThePlayer =
-    "move vehicle 100 1 0\n"
+    "move vehicle 50 1 276\n"
     "frames 5\n"
-    "move vehicle -99 1 -88\n"
+    "move vehicle 0 1 -200\n"
     "frames 2\n"
     "input throttle 1\n"
     "run 8\n"
@@ -45,7 +45,7 @@ TEST(RacingPlay, ChooseTheTopLevelRaceAndWinThePrizeForTheCountedPlace) {
     RunResult r = app_test::runGame(
         std::string("events on\n"
                     "frames 2\n"
-                    // 0-1: a new process has no level; the countdown shows its seconds.
+                    // 0-1: a new process has no level; the countdown waits for Start.
                     "static AIDIFFICULT.Difficult\n"
                     "get /Canvas/Hud/Countdown Text.text\n"
                     "click /Canvas/Hud/LevelPanel/hardButton\n"
@@ -53,18 +53,19 @@ TEST(RacingPlay, ChooseTheTopLevelRaceAndWinThePrizeForTheCountedPlace) {
                     // 2-3: the level, on the opponents too.
                     "static AIDIFFICULT.Difficult\n"
                     "get /Opponents/Ai7/Car CarController.maxSpeed\n"
-                    "run 11\n"
+                    "run 6\n"
                     // 4-6: the countdown is over: the gate is gone and the player may drive.
                     "get /Track/StartGate\n"
                     "get /Canvas/Hud/Countdown Text.text\n"
                     "vehicle\n"
-                    "run 23\n") +
+                    // A lap of the leading opponent.
+                    "run 72\n") +
             kLapOfThePlayer +
             // 7-13: the opponents have lapped; the counted place, the finish display, the
             // prize, the balance and the store.
             "get /Opponents/Ai1/Driver AIDriver.laps\n"
             "get /Race/Triggers/Counter TriggerNumRacing.Num\n"
-            "get /Canvas/Hud/Place Text.text\n"
+            "get /Canvas/FinishPanel/Place Text.text\n"
             "get /Canvas/FinishPanel\n"
             "get /Canvas/FinishPanel/Prize Text.text\n"
             "static money.moneyy\n"
@@ -87,7 +88,7 @@ TEST(RacingPlay, ChooseTheTopLevelRaceAndWinThePrizeForTheCountedPlace) {
     ASSERT_EQ(v.size(), 18u) << r.err;
 
     EXPECT_EQ(v[0], 0);
-    EXPECT_EQ(v[1], "10");
+    EXPECT_EQ(v[1], "5");
     EXPECT_EQ(v[2], 4);
     EXPECT_EQ(v[3], 320.0);
 
@@ -125,7 +126,7 @@ TEST(RacingPlay, WithoutALevelTheFinishEndsTheRaceButPaysNothing) {
                                                 "static AIDIFFICULT.Difficult\n"
                                                 "run 11\n") +
                                         kLapOfThePlayer +
-                                        "get /Canvas/Hud/Place Text.text\n"
+                                        "get /Canvas/FinishPanel/Place Text.text\n"
                                         "get /Race/Triggers\n"
                                         "get /Canvas/FinishPanel\n"
                                         "get /Canvas/Hud\n"
