@@ -475,11 +475,12 @@ def main():
         scene = json.load(f)
     objs = scene["objects"]
 
-    # The grid: pole (the player's slot) on the left, rows 9 m apart, just past the line.
+    # The grid, just past the line, rows 9 m apart: pole (the player's slot) on the left of
+    # the front row, the opponents behind in order.
     grid = []
     for row in range(GRID_ROWS):
         for col, x in enumerate((-3.5, 3.5)):
-            grid.append((x, FINISH_Z + 12 + 9 * row))
+            grid.append((x, FINISH_Z + 12 + 9 * (GRID_ROWS - 1 - row)))
     tiles, edges, bounds = grounds([(p, 0, 0) for p, _, _ in fine])
     wps = waypoints(fine, arcs)
 
