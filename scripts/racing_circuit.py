@@ -40,7 +40,8 @@ RUN_OFF = 8.0           # grass between the asphalt's edge and the barrier's fac
 BARRIER_FACE = 0.8      # visible barrier thickness, metres
 BARRIER_SOLID = 3.2     # collider thickness behind the face
 FINISH_Z = -160.0       # on the main straight
-GRID_ROWS = 4           # two cars a row, the player's car on pole (left)
+GRID_ROWS = 4           # two cars a row
+PLAYER_SLOT = 1         # the player starts on the front row, beside the pole-sitter
 
 
 def sub(a, b): return (a[0] - b[0], a[1] - b[1])
@@ -475,12 +476,10 @@ def main():
         scene = json.load(f)
     objs = scene["objects"]
 
-    # The grid, just past the line, rows 9 m apart: pole (the player's slot) on the left of
-    # the front row, the opponents behind in order.
-    grid = []
-    for row in range(GRID_ROWS):
-        for col, x in enumerate((-3.5, 3.5)):
-            grid.append((x, FINISH_Z + 12 + 9 * (GRID_ROWS - 1 - row)))
+    # The grid, just past the line, rows 9 m apart, front row first: the player's slot is
+    # PLAYER_SLOT, the opponents fill the others in order.
+    slots = [(x, FINISH_Z + 12 + 9 * (GRID_ROWS - 1 - row)) for row in range(GRID_ROWS) for x in (-3.5, 3.5)]
+    grid = [slots[PLAYER_SLOT]] + [s for k, s in enumerate(slots) if k != PLAYER_SLOT]
     tiles, edges, bounds = grounds([(p, 0, 0) for p, _, _ in fine])
     wps = waypoints(fine, arcs)
 

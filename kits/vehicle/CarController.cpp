@@ -94,6 +94,11 @@ float CarController::brakingDeceleration() const {
     return std::min(fromBrakes, kGravity * std::min(tyreGrip, 1.2f));
 }
 
+float CarController::brakeReserve() const {
+    float fromBrakes = brakeTorque_ / std::max(wheelRadius, 0.05f) / massKg();
+    return fromBrakes / (kGravity * std::min(tyreGrip, 1.2f));
+}
+
 float CarController::steerLockAt(float kmh) const {
     float t = steerFadeSpeed > 0 ? std::clamp(std::fabs(kmh) / steerFadeSpeed, 0.0f, 1.0f) : 1.0f;
     float lock = steerAngle + (highSpeedSteerAngle - steerAngle) * t;

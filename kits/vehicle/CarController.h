@@ -118,6 +118,9 @@ public:
     float steeringAngle() const { return steerAngleNow_; }
     // Deceleration the brakes give at full pedal, m/s² (bounded by the tyres).
     float brakingDeceleration() const;
+    // How far the brakes outdo the tyres: the deceleration the brake torque alone would
+    // give over what the tyres can hold (below 1 the brakes are the limit).
+    float brakeReserve() const;
     // Greatest wheel lock at `speedKmh`, degrees, with the multiplier applied.
     float steerLockAt(float speedKmh) const;
 
