@@ -13,31 +13,31 @@ using engine::Vec3;
 
 namespace {
 
-Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
+Vec3 onGround(Vec3 v) { return {v.x, 0, v.z}; }
 
 // The heading of a horizontal direction, as a turn about +Y.
-Quat facing(Vec3 direction) {
+Quat headingAlong(Vec3 direction) {
     return Quat::angleAxis(std::atan2(direction.x, direction.z) * engine::kRadToDeg, Vec3::up());
 }
 
-struct LinePoint {
+struct RecoveryPoint {
     Vec3 position;
     Vec3 direction;
 };
 
 // The nearest point to `p` on the polyline through `points` (measured on the ground plane).
-LinePoint nearestOnLine(const std::vector<Vec3>& points, bool loop, Vec3 p) {
-    LinePoint best{points.front(), {0, 0, 1}};
+RecoveryPoint nearestRecoveryPoint(const std::vector<Vec3>& points, bool loop, Vec3 p) {
+    RecoveryPoint best{points.front(), {0, 0, 1}};
     float bestDistance = INFINITY;
     const size_t segments = loop ? points.size() : points.size() - 1;
     for (size_t i = 0; i < segments; ++i) {
         Vec3 a = points[i], b = points[(i + 1) % points.size()];
-        Vec3 ab = flat(b - a);
+        Vec3 ab = onGround(b - a);
         float len2 = engine::dot(ab, ab);
         if (len2 < 1e-6f) continue;
-        float t = engine::clamp(engine::dot(flat(p - a), ab) / len2, 0.0f, 1.0f);
+        float t = engine::clamp(engine::dot(onGround(p - a), ab) / len2, 0.0f, 1.0f);
         Vec3 q = a + (b - a) * t;
-        float d = engine::length(flat(p - q));
+        float d = engine::length(onGround(p - q));
         if (d < bestDistance) bestDistance = d, best = {q, ab * (1.0f / std::sqrt(len2))};
     }
     return best;
@@ -59,13 +59,13 @@ void CarRecovery::reset() {
     if (points.size() < 2) {
         // Upright where it stands, still facing the way its nose points (or did, before it
         // rolled over).
-        Vec3 forward = flat(car.rotation() * Vec3::forward());
-        if (engine::length(forward) < 1e-3f) forward = flat(car.rotation() * Vec3::up());
-        car.placeAtRest(car.position() + Vec3{0, lift, 0}, facing(forward));
+        Vec3 forward = onGround(car.rotation() * Vec3::forward());
+        if (engine::length(forward) < 1e-3f) forward = onGround(car.rotation() * Vec3::up());
+        car.placeAtRest(car.position() + Vec3{0, lift, 0}, headingAlong(forward));
         return;
     }
-    LinePoint at = nearestOnLine(points, loop, car.position());
-    car.placeAtRest(at.position + Vec3{0, lift, 0}, facing(at.direction));
+    RecoveryPoint at = nearestRecoveryPoint(points, loop, car.position());
+    car.placeAtRest(at.position + Vec3{0, lift, 0}, headingAlong(at.direction));
 }
 
 void registerCarRecovery(engine::Registry& r) {

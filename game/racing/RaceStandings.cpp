@@ -11,22 +11,22 @@ using engine::Vec3;
 
 namespace {
 
-Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
+Vec3 groundOf(Vec3 v) { return {v.x, 0, v.z}; }
 
 // How far along segment i (from point i to the next) the nearest point to p lies, metres,
 // and how far p is from it.
-std::pair<float, float> onSegment(const std::vector<Vec3>& line, long i, Vec3 p) {
+std::pair<float, float> progressOnSegment(const std::vector<Vec3>& line, long i, Vec3 p) {
     const long n = static_cast<long>(line.size());
     Vec3 a = line[static_cast<size_t>(i)], b = line[static_cast<size_t>((i + 1) % n)];
-    Vec3 ab = flat(b - a);
+    Vec3 ab = groundOf(b - a);
     float len = engine::length(ab);
-    if (len < 1e-4f) return {0.0f, engine::length(flat(p - a))};
-    float t = engine::clamp(engine::dot(flat(p - a), ab) / (len * len), 0.0f, 1.0f);
-    return {t * len, engine::length(flat(p - (a + (b - a) * t)))};
+    if (len < 1e-4f) return {0.0f, engine::length(groundOf(p - a))};
+    float t = engine::clamp(engine::dot(groundOf(p - a), ab) / (len * len), 0.0f, 1.0f);
+    return {t * len, engine::length(groundOf(p - (a + (b - a) * t)))};
 }
 
 // Segments searched behind and ahead of the one a car was on.
-constexpr long kBehind = 3, kAhead = 10;
+constexpr long kSegmentsBehind = 3, kSegmentsAhead = 10;
 
 }  // namespace
 
@@ -34,13 +34,13 @@ float RaceStandings::progress(engine::Object& car, Tracked& state, const std::ve
                               const std::vector<float>& along, float lapLength) {
     const long n = static_cast<long>(line.size());
     Vec3 p = car.transform().position();
-    long first = state.segment < 0 ? 0 : state.segment - kBehind;
-    long last = state.segment < 0 ? n - 1 : state.segment + kAhead;
+    long first = state.segment < 0 ? 0 : state.segment - kSegmentsBehind;
+    long last = state.segment < 0 ? n - 1 : state.segment + kSegmentsAhead;
     long best = state.segment < 0 ? 0 : state.segment;
     float bestDistance = INFINITY, bestAlong = 0;
     for (long k = first; k <= last; ++k) {
         long i = ((k % n) + n) % n;
-        auto [into, distance] = onSegment(line, i, p);
+        auto [into, distance] = progressOnSegment(line, i, p);
         if (distance < bestDistance) bestDistance = distance, best = i, bestAlong = into;
     }
     if (state.segment >= 0) {
@@ -62,7 +62,7 @@ void RaceStandings::update() {
     float lapLength = 0;
     for (size_t i = 0; i < line.size(); ++i) {
         along[i] = lapLength;
-        lapLength += engine::length(flat(line[(i + 1) % line.size()] - line[i]));
+        lapLength += engine::length(groundOf(line[(i + 1) % line.size()] - line[i]));
     }
     tracked_.resize(1 + opponents.size());
     float mine = progress(*player, tracked_[0], line, along, lapLength);

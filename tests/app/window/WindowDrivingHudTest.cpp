@@ -92,7 +92,8 @@ TEST_F(WindowDrivingHudTest, ResetPutsTheCarOnItsWheelsOnTheCentreLine) {
         EXPECT_NEAR(p.z, 5, 1.0) << "where it was along it";
         engine::Vec3 up = car.transform().rotation() * engine::Vec3::up();
         EXPECT_GT(up.y, 0.99) << "upright";
-        EXPECT_LT(engine::length(car.getComponent<engine::Rigidbody>()->velocity()), 0.5) << "at rest";
+        engine::Vec3 velocity = car.getComponent<engine::Rigidbody>()->velocity();
+        EXPECT_LT(std::hypot(velocity.x, velocity.z), 0.5) << "not rolling on (it may still settle on its springs)";
     }
 }
 

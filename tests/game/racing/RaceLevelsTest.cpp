@@ -27,17 +27,17 @@ using kits::vehicle::CarController;
 
 namespace {
 
-constexpr int kRacingScene = 4;
+constexpr int kRaceLevelsScene = 4;
 // The countdown from Start, seconds.
 constexpr double kCountdown = 5.0;
 
-Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
+Vec3 flatOf(Vec3 v) { return {v.x, 0, v.z}; }
 
-class Race {
+class LevelRace {
 public:
-    explicit Race(const char* levelButton) : f_(0.05f) {
+    explicit LevelRace(const char* levelButton) : f_(0.05f) {
         f_.usePrefs();
-        LoadResult loaded = SceneLoader::standard().loadNow(f_.runtime, kRacingScene);
+        LoadResult loaded = engine::SceneLoader::standard().loadNow(f_.runtime, kRaceLevelsScene);
         EXPECT_TRUE(loaded.ok()) << (loaded.problems.empty() ? "" : loaded.problems.front());
         f_.frames(2);
         press(std::string("/Canvas/Hud/LevelPanel/") + levelButton);
@@ -49,7 +49,7 @@ public:
         if (Object* root = f_.scene().findPath("/Track/Waypoints"))
             for (const auto& w : root->children()) line_.push_back(w->transform().position());
     }
-    ~Race() { game::AIDIFFICULT::Difficult = 0; }
+    ~LevelRace() { game::AIDIFFICULT::Difficult = 0; }
 
     void press(const std::string& path) {
         Object* button = f_.scene().findPath(path);
@@ -68,7 +68,7 @@ public:
             f_.frames(1);
             for (int i = 0; i < 7; ++i) {
                 Vec3 at = opponents_[i]->object().transform().position();
-                covered[i] += length(flat(at - last[i]));
+                covered[i] += length(flatOf(at - last[i]));
                 last[i] = at;
             }
         }
@@ -107,19 +107,19 @@ private:
         long best = segment_, n = static_cast<long>(line_.size());
         float bestDistance = INFINITY;
         for (long k = segment_ - 2; k <= segment_ + 6; ++k) {
-            Vec3 a = at(k), ab = flat(at(k + 1) - a);
-            float t = clamp(dot(flat(p - a), ab) / std::max(dot(ab, ab), 1e-4f), 0.0f, 1.0f);
-            float d = length(flat(p - (a + ab * t)));
+            Vec3 a = at(k), ab = flatOf(at(k + 1) - a);
+            float t = clamp(dot(flatOf(p - a), ab) / std::max(dot(ab, ab), 1e-4f), 0.0f, 1.0f);
+            float d = length(flatOf(p - (a + ab * t)));
             if (d < bestDistance) bestDistance = d, best = ((k % n) + n) % n;
         }
         segment_ = best;
         // The aim point, a speed-dependent distance along the line from the next point.
         float reach = std::max(10.0f, 0.6f * v);
-        Vec3 from = flat(p);
+        Vec3 from = flatOf(p);
         long i = segment_ + 1;
-        Vec3 aim = flat(at(i));
+        Vec3 aim = flatOf(at(i));
         for (float left = reach; left > 0; ++i) {
-            Vec3 to = flat(at(i));
+            Vec3 to = flatOf(at(i));
             float leg = length(to - from);
             if (leg >= left) {
                 aim = from + (to - from) * (left / leg);
@@ -128,15 +128,15 @@ private:
             left -= leg;
             from = to;
         }
-        Vec3 local = q.conjugate() * (aim - flat(p));
+        Vec3 local = q.conjugate() * (aim - flatOf(p));
         float alpha = std::atan2(local.x, local.z);
         float wheel = std::atan(2 * car->wheelbase * std::sin(alpha) / reach) * kRadToDeg;
         float lock = std::max(car->steerLockAt(v * 3.6f), 1.0f);
         float steer = clamp(wheel / lock, -1.0f, 1.0f);
         // The slowest the bends within braking reach allow.
-        float target = car->maxSpeed() / 3.6f, ahead = length(flat(at(segment_ + 1) - p));
+        float target = car->maxSpeed() / 3.6f, ahead = length(flatOf(at(segment_ + 1) - p));
         for (long j = segment_ + 1; ahead < 250; ++j) {
-            Vec3 in = flat(at(j) - at(j - 1)), out = flat(at(j + 1) - at(j));
+            Vec3 in = flatOf(at(j) - at(j - 1)), out = flatOf(at(j + 1) - at(j));
             float li = length(in), lo = length(out);
             float turn = std::acos(clamp(dot(in, out) / std::max(li * lo, 1e-4f), -1.0f, 1.0f));
             if (turn > 0.02f) {
@@ -157,20 +157,20 @@ private:
     long segment_ = 0;
 };
 
-double mean(const std::array<double, 7>& a) { return std::accumulate(a.begin(), a.end(), 0.0) / a.size(); }
+double meanOf(const std::array<double, 7>& a) { return std::accumulate(a.begin(), a.end(), 0.0) / a.size(); }
 
 TEST(RaceLevels, TheTopLevelCoversAThirdMoreGroundThanTheLowest) {
-    std::array<double, 7> low = Race("LowButton").groundCovered(75);
-    std::array<double, 7> hard = Race("hardButton").groundCovered(75);
-    EXPECT_GE(mean(hard), 1.3 * mean(low)) << "low " << mean(low) << " m, hard " << mean(hard) << " m";
+    std::array<double, 7> low = LevelRace("LowButton").groundCovered(75);
+    std::array<double, 7> hard = LevelRace("hardButton").groundCovered(75);
+    EXPECT_GE(meanOf(hard), 1.3 * meanOf(low)) << "low " << meanOf(low) << " m, hard " << meanOf(hard) << " m";
     // Nobody at the lowest level dawdles round: a lap of 1.75 km is most of the way done.
     EXPECT_GT(*std::min_element(low.begin(), low.end()), 1200.0);
 }
 
 TEST(RaceLevels, ADecentDriverWinsAtTheLowestLevelAndIsBeatenAtTheTop) {
-    Race low("LowButton");
+    LevelRace low("LowButton");
     EXPECT_EQ(low.drivePlayerToTheFinish(200), 1);
-    Race hard("hardButton");
+    LevelRace hard("hardButton");
     const int place = hard.drivePlayerToTheFinish(200);
     EXPECT_GE(place, 4) << "at least three opponents ahead";
 }
