@@ -140,3 +140,32 @@ TEST(GaragePlay, AnEngineBoughtAndFittedStaysAfterARestartAndThePriceLeavesTheBa
 }
 
 }  // namespace
+
+// The garage marks the chosen paint and engine model, and offers model buttons only for the
+// models the shown car has (the first car has three, the second four).
+TEST(GaragePlay, TheChosenPaintAndModelAreMarkedAndOnlyTheCarsModelsOffered) {
+    app_test::RunResult r = app_test::runGame(
+        "set-prefs Ind 3\n"
+        "load 1\n"
+        "frames 30\n"
+        "get /Canvas/PaintPanel/Paint3/Chosen\n"
+        "get /Canvas/PaintPanel/Paint0/Chosen\n"
+        "get /Canvas/Shop/Hood/Model3\n"
+        "set-static TestEstOff.index 2\n"
+        "frames 1\n"
+        "get /Canvas/Shop/Hood/Model2/Chosen\n"
+        "get /Canvas/Shop/Hood/Model0/Chosen\n"
+        "click /Canvas/CarPanel/NextButton\n"
+        "frames 2\n"
+        "get /Canvas/Shop/Hood/Model3\n",
+        "--prefs :memory:");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto v = r.values();
+    ASSERT_EQ(v.size(), 6u) << r.err;
+    EXPECT_TRUE(v[0]["active"]) << "the stored paint";
+    EXPECT_FALSE(v[1]["active"]);
+    EXPECT_FALSE(v[2]["active"]) << "no fourth model on the first car";
+    EXPECT_TRUE(v[3]["active"]) << "the chosen model";
+    EXPECT_FALSE(v[4]["active"]);
+    EXPECT_TRUE(v[5]["active"]) << "the second car has a fourth model";
+}
