@@ -6,6 +6,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/platform/ShooterKit.h"
+#include "game/zombies/CarShove.h"
 #include "game/zombies/Zombie.h"
 
 namespace game {
@@ -43,6 +44,18 @@ void zombieSpawn::fixedUpdate() {
     engine::PhysicsBody* physics = body ? body->body() : nullptr;
     approachVelocity_ = body ? body->velocity() : engine::Vec3{};
     approachSpin_ = physics ? physics->angularVelocity() : engine::Vec3{};
+    keepOffCar(*car.object(), car.canControl());
+}
+
+void zombieSpawn::keepOffCar(const engine::Object& car, bool driven) {
+    engine::CharacterController* controller = ShooterKit::controller(object());
+    if (!controller || !controller->enabled()) return;
+    engine::Vec3 beside;
+    const CarContact contact = placeBesideCar(object().transform().position(), controller->radius(), car,
+                                              carFootprint(car), beside);
+    // A driven car coming on fast enough runs the zombie down instead (the step's contact).
+    const bool pushed = contact == CarContact::Pressed && driven && approachKmh_ < kRunOverKmh;
+    if (contact == CarContact::Riding || pushed) object().transform().setPosition(beside);
 }
 
 void zombieSpawn::update() {

@@ -34,6 +34,10 @@ protected:
         frames(1);
     }
     void setOnFoot(bool on) { object("/Walker").getComponent<engine::CharacterController>()->setEnabled(on); }
+    // Another character walking the scene, as every zombie of the hunt does.
+    void setStrangerWalks(bool on) {
+        object("/Stranger").getComponent<engine::CharacterController>()->setEnabled(on);
+    }
 };
 
 struct KeyCase {
@@ -42,10 +46,12 @@ struct KeyCase {
     std::optional<Axis> axis;  // the axis it holds at `value`, or else...
     float value;
     std::optional<Action> action;  // ...the action key it holds down
+    bool strangerWalks = false;     // another character's controller is enabled meanwhile
 };
 
 void PrintTo(const KeyCase& c, std::ostream* os) {
-    *os << SDL_GetScancodeName(c.key) << (c.onFoot ? " on foot" : " at the wheel");
+    *os << SDL_GetScancodeName(c.key) << (c.onFoot ? " on foot" : " at the wheel")
+        << (c.strangerWalks ? " among walkers" : "");
 }
 
 class KeyMapping : public WindowInputTest, public ::testing::WithParamInterface<KeyCase> {};
@@ -53,6 +59,7 @@ class KeyMapping : public WindowInputTest, public ::testing::WithParamInterface<
 TEST_P(KeyMapping, KeyHoldsItsPlayerInputUntilReleased) {
     const KeyCase& c = GetParam();
     setOnFoot(c.onFoot);
+    setStrangerWalks(c.strangerWalks);
     key(c.key, true);
     if (c.axis) {
         EXPECT_FLOAT_EQ(input().axis(*c.axis), c.value);
@@ -65,6 +72,7 @@ TEST_P(KeyMapping, KeyHoldsItsPlayerInputUntilReleased) {
     key(c.key, false);
     if (c.axis) EXPECT_FLOAT_EQ(input().axis(*c.axis), 0.0f);
     else EXPECT_FALSE(input().down(*c.action));
+    setStrangerWalks(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keyboard, KeyMapping, ::testing::Values(
@@ -80,7 +88,12 @@ INSTANTIATE_TEST_SUITE_P(Keyboard, KeyMapping, ::testing::Values(
     KeyCase{SDL_SCANCODE_E, true, {}, 0, Action::Enter},       // on foot: get in
     KeyCase{SDL_SCANCODE_R, false, {}, 0, Action::Reset},      // at the wheel: reset the car
     KeyCase{SDL_SCANCODE_R, true, {}, 0, Action::Reload},      // on foot: reload
-    KeyCase{SDL_SCANCODE_ESCAPE, false, {}, 0, Action::Pause}));
+    KeyCase{SDL_SCANCODE_ESCAPE, false, {}, 0, Action::Pause},
+    // Zombies walk too; only the player's own walker decides.
+    KeyCase{SDL_SCANCODE_E, false, {}, 0, Action::Exit, true},    // at the wheel in the hunt: get out
+    KeyCase{SDL_SCANCODE_R, false, {}, 0, Action::Reset, true},   // at the wheel in the hunt: reset
+    KeyCase{SDL_SCANCODE_E, true, {}, 0, Action::Enter, true},    // on foot among them: get in
+    KeyCase{SDL_SCANCODE_R, true, {}, 0, Action::Reload, true})); // on foot among them: reload
 
 TEST_F(WindowInputTest, GettingInKeepsTheKeyFromGettingStraightBackOut) {
     setOnFoot(true);
@@ -194,6 +207,7 @@ TEST_F(WindowInputTest, TouchControlsAppearOnceTouchedAndDrive) {
 
     // With nobody to drive or walk (no "Player" or "Player1"), they hide.
     object("/Car").setActive(false);
+    object("/Walker").setActive(false);
     frames(1);
     EXPECT_FALSE(window_->touchControls().shown());
 }

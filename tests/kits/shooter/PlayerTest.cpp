@@ -40,8 +40,11 @@ TEST_F(Player, WalksAlongItsHeadingAndTurnsWithWalkX) {
     hold(Axis::WalkY, 0);
     hold(Axis::WalkX, 1);
     run(90 / walker->turnSpeed);
-    EXPECT_NEAR(walker->heading(), 90, 3);  // turned right, towards +X
+    // The turn eases in and out: what it lags at the start it turns on after the key.
+    EXPECT_LT(walker->heading(), 90 - 0.5f * walker->turnEasing * walker->turnSpeed);
     hold(Axis::WalkX, 0);
+    run(8 * walker->turnEasing);
+    EXPECT_NEAR(walker->heading(), 90, 3);  // turned right, towards +X
     const Vec3 before = at();
     const float h = walker->heading() * kDegToRad;
     hold(Axis::WalkY, -1);  // backwards, along the heading it has now
