@@ -229,18 +229,19 @@ void ShooterHud::paint(ImDrawList& list, engine::Runtime& rt, Vec2 screen, const
         }
     }
 
-    // Health at the bottom left, rounds just left of the on-screen buttons.
+    // Health at the top left under the balance, rounds above the column of on-screen buttons
+    // at the bottom right; the bottom left is the scenes' own (the rounds purchase).
     if (auto* health = player->getComponent<kits::shooter::PlayerHealth>()) {
         const float share = health->maxHealth > 0 ? health->health / health->maxHealth : 0;
-        const Vec2 at{24 * s, screen.y - 48 * s};
-        drawBar(list, at, {260 * s, 22 * s}, share, share > 0.3f ? colour(60, 200, 80, 0.95f) : colour(230, 50, 40, 1));
+        const Vec2 at{24 * s, 66 * s};
+        drawBar(list, at, {240 * s, 22 * s}, share, share > 0.3f ? colour(60, 200, 80, 0.95f) : colour(230, 50, 40, 1));
         drawText(list, fonts, 18 * s, {at.x + 8 * s, at.y + 1 * s}, colour(255, 255, 255, 1),
                  std::to_string(int(std::ceil(std::max(0.0f, health->health)))));
     }
     if (weapon) {
-        const float right = screen.x - 248 * s, bottom = screen.y - 24 * s;
+        const float right = screen.x - 24 * s, bottom = screen.y - 262 * s;
         const ImU32 magColour = weapon->magazine > 0 ? colour(255, 255, 255, 1) : colour(240, 70, 50, 1);
-        drawText(list, fonts, 44 * s, {right - 70 * s, bottom - 50 * s}, magColour, std::to_string(weapon->magazine),
+        drawText(list, fonts, 44 * s, {right - 60 * s, bottom - 50 * s}, magColour, std::to_string(weapon->magazine),
                  true);
         drawText(list, fonts, 24 * s, {right, bottom - 38 * s}, colour(220, 220, 220, 0.9f),
                  "/ " + std::to_string(weapon->reserve), true);
