@@ -66,19 +66,19 @@ std::optional<HudProjection> projectionOf(const engine::Object& cam, Vec2 screen
     return p;
 }
 
-ImU32 colour(int r, int g, int b, float alpha) {
+ImU32 hudColour(int r, int g, int b, float alpha) {
     return IM_COL32(r, g, b, int(std::clamp(alpha, 0.0f, 1.0f) * 255));
 }
 
-ImVec2 im(Vec2 v) { return {v.x, v.y}; }
+ImVec2 toImVec(Vec2 v) { return {v.x, v.y}; }
 
-bool isZombie(const engine::Object* o) {
+bool struckZombie(const engine::Object* o) {
     return o && o->getComponentInParent<kits::shooter::ZombieCharacter>() != nullptr;
 }
 
 void drawCrosshair(ImDrawList& list, Vec2 c, float s, bool onZombie) {
-    const ImU32 line = onZombie ? colour(255, 60, 50, 1) : colour(255, 255, 255, 0.95f);
-    const ImU32 shade = colour(0, 0, 0, 0.6f);
+    const ImU32 line = onZombie ? hudColour(255, 60, 50, 1) : hudColour(255, 255, 255, 0.95f);
+    const ImU32 shade = hudColour(0, 0, 0, 0.6f);
     const float gap = 5 * s, len = 9 * s;
     const Vec2 arms[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     for (int pass = 0; pass < 2; ++pass)
@@ -86,24 +86,24 @@ void drawCrosshair(ImDrawList& list, Vec2 c, float s, bool onZombie) {
             const ImVec2 from{c.x + a.x * gap, c.y + a.y * gap}, to{c.x + a.x * (gap + len), c.y + a.y * (gap + len)};
             list.AddLine(from, to, pass ? line : shade, pass ? 2 * s : 4 * s);
         }
-    list.AddCircleFilled(im(c), 1.8f * s, line);
+    list.AddCircleFilled(toImVec(c), 1.8f * s, line);
 }
 
 // A bar at `at` (top left) of `size` filled to `share`, with a dark back and a thin frame.
-void drawBar(ImDrawList& list, Vec2 at, Vec2 size, float share, ImU32 fill) {
-    const ImVec2 a = im(at), b{at.x + size.x, at.y + size.y};
-    list.AddRectFilled(a, b, colour(0, 0, 0, 0.55f), 3);
+void hudBar(ImDrawList& list, Vec2 at, Vec2 size, float share, ImU32 fill) {
+    const ImVec2 a = toImVec(at), b{at.x + size.x, at.y + size.y};
+    list.AddRectFilled(a, b, hudColour(0, 0, 0, 0.55f), 3);
     if (share > 0) list.AddRectFilled(a, {at.x + size.x * std::clamp(share, 0.0f, 1.0f), b.y}, fill, 3);
-    list.AddRect(a, b, colour(255, 255, 255, 0.5f), 3);
+    list.AddRect(a, b, hudColour(255, 255, 255, 0.5f), 3);
 }
 
-void drawText(ImDrawList& list, const WidgetFonts& fonts, float px, Vec2 at, ImU32 c, const std::string& text,
+void hudText(ImDrawList& list, const WidgetFonts& fonts, float px, Vec2 at, ImU32 c, const std::string& text,
               bool alignRight = false) {
     ImFont* font = fonts.forSize(px);
     if (!font) return;
     if (alignRight) at.x -= font->CalcTextSizeA(px, FLT_MAX, 0, text.c_str()).x;
-    list.AddText(font, px, {at.x + 1.5f, at.y + 1.5f}, colour(0, 0, 0, 0.7f), text.c_str());
-    list.AddText(font, px, im(at), c, text.c_str());
+    list.AddText(font, px, {at.x + 1.5f, at.y + 1.5f}, hudColour(0, 0, 0, 0.7f), text.c_str());
+    list.AddText(font, px, toImVec(at), c, text.c_str());
 }
 
 // The keycap beside the get-in button, when the scene shows one.
@@ -117,13 +117,13 @@ void drawGetInKey(ImDrawList& list, engine::Scene& scene, Vec2 screen, const Wid
     const engine::UiRect& rect = it->rect;
     const float side = std::min(rect.height(), 56 * s);
     const Vec2 at{rect.min.x - side - 12 * s, rect.min.y + (rect.height() - side) / 2};
-    list.AddRectFilled(im(at), {at.x + side, at.y + side}, colour(245, 245, 245, 0.95f), 6 * s);
-    list.AddRect(im(at), {at.x + side, at.y + side}, colour(40, 40, 40, 1), 6 * s, 0, 2 * s);
+    list.AddRectFilled(toImVec(at), {at.x + side, at.y + side}, hudColour(245, 245, 245, 0.95f), 6 * s);
+    list.AddRect(toImVec(at), {at.x + side, at.y + side}, hudColour(40, 40, 40, 1), 6 * s, 0, 2 * s);
     ImFont* font = fonts.forSize(side * 0.6f);
     if (!font) return;
     const float px = side * 0.6f;
     const ImVec2 size = font->CalcTextSizeA(px, FLT_MAX, 0, "E");
-    list.AddText(font, px, {at.x + (side - size.x) / 2, at.y + (side - size.y) / 2}, colour(20, 20, 20, 1), "E");
+    list.AddText(font, px, {at.x + (side - size.x) / 2, at.y + (side - size.y) / 2}, hudColour(20, 20, 20, 1), "E");
 }
 
 }  // namespace
@@ -141,7 +141,7 @@ void ShooterHud::takeShots(kits::shooter::Weapon& weapon, Vec3 muzzle, Vec3 dire
     const Vec3 end = shot.hit ? shot.point : muzzle + direction * weapon.range;
     effects_.push_back({Kind::Flash, muzzle, muzzle, 0, kFlashLife});
     effects_.push_back({Kind::Tracer, muzzle, end, 0, kTracerLife});
-    if (shot.hit && isZombie(shot.object.get())) {
+    if (shot.hit && struckZombie(shot.object.get())) {
         effects_.push_back({Kind::Impact, end, end, 0, kImpactLife});
         effects_.push_back({Kind::HitMarker, end, end, 0, kHitMarkerLife});
         ++hitsShown_;
@@ -185,7 +185,7 @@ void ShooterHud::paint(ImDrawList& list, engine::Runtime& rt, Vec2 screen, const
     if (auto* physics = engine::PhysicsSystem::find(rt.scene())) {
         if (auto hit = physics->raycast(origin, direction, range)) {
             target = hit->point;
-            onZombie = hit->collider && isZombie(&hit->collider->object());
+            onZombie = hit->collider && struckZombie(&hit->collider->object());
         }
     }
 
@@ -195,23 +195,23 @@ void ShooterHud::paint(ImDrawList& list, engine::Runtime& rt, Vec2 screen, const
         switch (e.kind) {
         case Kind::Flash:
             if (!a) break;
-            list.AddCircleFilled(im(*a), 14 * s * fade + 4 * s, colour(255, 230, 140, 0.9f * fade));
-            list.AddCircleFilled(im(*a), 6 * s, colour(255, 255, 235, fade));
+            list.AddCircleFilled(toImVec(*a), 14 * s * fade + 4 * s, hudColour(255, 230, 140, 0.9f * fade));
+            list.AddCircleFilled(toImVec(*a), 6 * s, hudColour(255, 255, 235, fade));
             break;
         case Kind::Tracer:
-            if (a && b) list.AddLine(im(*a), im(*b), colour(255, 220, 120, 0.85f * fade), 2.5f * s);
+            if (a && b) list.AddLine(toImVec(*a), toImVec(*b), hudColour(255, 220, 120, 0.85f * fade), 2.5f * s);
             break;
         case Kind::Impact:
             if (!b) break;
             for (int i = 0; i < 6; ++i) {
                 const float ang = float(i) * 1.047f + 0.3f, r0 = 3 * s, r1 = (8 + 14 * (1 - fade)) * s;
                 list.AddLine({b->x + std::cos(ang) * r0, b->y + std::sin(ang) * r0},
-                             {b->x + std::cos(ang) * r1, b->y + std::sin(ang) * r1}, colour(200, 20, 20, fade), 3 * s);
+                             {b->x + std::cos(ang) * r1, b->y + std::sin(ang) * r1}, hudColour(200, 20, 20, fade), 3 * s);
             }
-            list.AddCircleFilled(im(*b), 5 * s, colour(150, 0, 0, fade));
+            list.AddCircleFilled(toImVec(*b), 5 * s, hudColour(150, 0, 0, fade));
             break;
         case Kind::Puff:
-            if (b) list.AddCircleFilled(im(*b), (4 + 16 * (1 - fade)) * s, colour(190, 185, 175, 0.75f * fade));
+            if (b) list.AddCircleFilled(toImVec(*b), (4 + 16 * (1 - fade)) * s, hudColour(190, 185, 175, 0.75f * fade));
             break;
         case Kind::HitMarker: break;  // drawn round the crosshair below
         }
@@ -225,7 +225,7 @@ void ShooterHud::paint(ImDrawList& list, engine::Runtime& rt, Vec2 screen, const
             const float fade = 1 - e.age / e.life, in = 7 * s, out = 15 * s;
             for (Vec2 d : {Vec2{1, 1}, Vec2{-1, 1}, Vec2{1, -1}, Vec2{-1, -1}})
                 list.AddLine({c->x + d.x * in, c->y + d.y * in}, {c->x + d.x * out, c->y + d.y * out},
-                             colour(255, 255, 255, fade), 3 * s);
+                             hudColour(255, 255, 255, fade), 3 * s);
         }
     }
 
@@ -234,20 +234,20 @@ void ShooterHud::paint(ImDrawList& list, engine::Runtime& rt, Vec2 screen, const
     if (auto* health = player->getComponent<kits::shooter::PlayerHealth>()) {
         const float share = health->maxHealth > 0 ? health->health / health->maxHealth : 0;
         const Vec2 at{24 * s, 66 * s};
-        drawBar(list, at, {240 * s, 22 * s}, share, share > 0.3f ? colour(60, 200, 80, 0.95f) : colour(230, 50, 40, 1));
-        drawText(list, fonts, 18 * s, {at.x + 8 * s, at.y + 1 * s}, colour(255, 255, 255, 1),
+        hudBar(list, at, {240 * s, 22 * s}, share, share > 0.3f ? hudColour(60, 200, 80, 0.95f) : hudColour(230, 50, 40, 1));
+        hudText(list, fonts, 18 * s, {at.x + 8 * s, at.y + 1 * s}, hudColour(255, 255, 255, 1),
                  std::to_string(int(std::ceil(std::max(0.0f, health->health)))));
     }
     if (weapon) {
         const float right = screen.x - 24 * s, bottom = screen.y - 262 * s;
-        const ImU32 magColour = weapon->magazine > 0 ? colour(255, 255, 255, 1) : colour(240, 70, 50, 1);
-        drawText(list, fonts, 44 * s, {right - 60 * s, bottom - 50 * s}, magColour, std::to_string(weapon->magazine),
+        const ImU32 magColour = weapon->magazine > 0 ? hudColour(255, 255, 255, 1) : hudColour(240, 70, 50, 1);
+        hudText(list, fonts, 44 * s, {right - 60 * s, bottom - 50 * s}, magColour, std::to_string(weapon->magazine),
                  true);
-        drawText(list, fonts, 24 * s, {right, bottom - 38 * s}, colour(220, 220, 220, 0.9f),
+        hudText(list, fonts, 24 * s, {right, bottom - 38 * s}, hudColour(220, 220, 220, 0.9f),
                  "/ " + std::to_string(weapon->reserve), true);
         if (weapon->reloading())
-            drawBar(list, {right - 150 * s, bottom - 6 * s}, {150 * s, 8 * s}, weapon->reloadShare(),
-                    colour(255, 210, 90, 1));
+            hudBar(list, {right - 150 * s, bottom - 6 * s}, {150 * s, 8 * s}, weapon->reloadShare(),
+                    hudColour(255, 210, 90, 1));
     }
     if (engine::Scene* scene = rt.scene()) drawGetInKey(list, *scene, screen, fonts, s);
 }

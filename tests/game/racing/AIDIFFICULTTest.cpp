@@ -185,7 +185,7 @@ TEST(AIDIFFICULT, ActivecarLiftsThePlayersCarToTheTopAndSwitchesOnTheFirstEngine
 }
 
 TEST(AIDIFFICULT, AfterTheSpawnerChoseAModelItsVoiceStaysTheOnlyOne) {
-    Rig f;
+    DifficultyRig f;
     f.playerCar(nullptr);
     Object& sounds = f.create("Engines");
     kits::enginesound::EngineSound* models[3];
