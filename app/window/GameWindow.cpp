@@ -404,6 +404,7 @@ void GameWindow::handlePointer(const SDL_Event& e, const engine::UiLayout& layou
                     pointer_.cancel();
                     widgetFinger_ = -1;
                     lookFinger_ = e.tfinger.fingerId;
+                    lookFingerAt_ = p;
                 }
             }
             return;
@@ -412,8 +413,9 @@ void GameWindow::handlePointer(const SDL_Event& e, const engine::UiLayout& layou
             Vec2 p{e.tfinger.x * size.x, e.tfinger.y * size.y};
             if (touch_.fingerMove(e.tfinger.fingerId, p, size)) return;
             if (e.tfinger.fingerId == lookFinger_) {
-                look_.yaw += e.tfinger.dx * size.x * kTouchLookDegrees;
-                look_.pitch -= e.tfinger.dy * size.y * kTouchLookDegrees;
+                look_.yaw += (p.x - lookFingerAt_.x) * kTouchLookDegrees;
+                look_.pitch -= (p.y - lookFingerAt_.y) * kTouchLookDegrees;
+                lookFingerAt_ = p;
                 return;
             }
             if (e.tfinger.fingerId == widgetFinger_ && !ad) pointer_.move(layout, p);

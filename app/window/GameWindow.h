@@ -154,6 +154,7 @@ private:
     // what it moves; the turn is handed to the frame as a look amount.
     bool lookDrag_ = false;
     int64_t lookFinger_ = -1;
+    engine::Vec2 lookFingerAt_;
     ViewTurn look_;
     bool adClosePressed_ = false;
     bool textInput_ = false;

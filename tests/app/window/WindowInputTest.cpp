@@ -118,6 +118,62 @@ struct PressRecorder : engine::Behaviour {
     }
 };
 
+// Records how far behaviours are told to turn the view, frame by frame.
+struct LookRecorder : engine::Behaviour {
+    float yaw = 0, pitch = 0;
+    void update() override {
+        yaw += runtime()->input().lookYaw();
+        pitch += runtime()->input().lookPitch();
+    }
+};
+
+TEST_F(WindowInputTest, OnFootTheRightMouseDragAndAFingerOnOpenGroundTurnTheView) {
+    auto& seen = object("/Walker").addComponent<LookRecorder>();
+    auto drag = [&](int dx, int dy) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.xrel = dx;
+        e.motion.yrel = dy;
+        SDL_PushEvent(&e);
+    };
+    const engine::Vec2 sky{float(window_->width()) / 2, float(window_->height()) * 0.3f};
+    // At the wheel the mouse turns nothing.
+    pushMouseButton(*window_, sky, true);
+    frames(1);
+    drag(40, 0);
+    frames(1);
+    EXPECT_FLOAT_EQ(seen.yaw, 0.0f);
+    pushMouseButton(*window_, sky, false);
+    frames(1);
+
+    setOnFoot(true);
+    SDL_Event right{};
+    right.type = SDL_MOUSEBUTTONDOWN;
+    right.button.button = SDL_BUTTON_RIGHT;
+    SDL_PushEvent(&right);
+    frames(1);
+    drag(40, -20);  // right and up
+    frames(1);
+    EXPECT_GT(seen.yaw, 1.0f);
+    EXPECT_GT(seen.pitch, 0.5f);
+    right.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&right);
+    frames(1);
+    const float afterMouse = seen.yaw;
+    drag(40, 0);
+    frames(1);
+    EXPECT_FLOAT_EQ(seen.yaw, afterMouse) << "the button let go ends the look";
+
+    pushFinger(*window_, SDL_FINGERDOWN, 9, sky);
+    frames(1);
+    pushFinger(*window_, SDL_FINGERMOTION, 9, {sky.x - 60, sky.y});
+    frames(1);
+    EXPECT_LT(seen.yaw, afterMouse - 1.0f) << "a finger dragged left turns left";
+    pushFinger(*window_, SDL_FINGERUP, 9, {sky.x - 60, sky.y});
+    frames(1);
+    setOnFoot(false);
+}
+
 TEST_F(WindowInputTest, TapBetweenTwoFramesStillCountsForOneFrame) {
     auto& recorder = object("/Walker").addComponent<PressRecorder>();
     const uint64_t next = window_->runtime().time().frameCount + 1;
