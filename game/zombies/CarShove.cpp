@@ -36,7 +36,7 @@ CarFootprint carFootprint(const engine::Object& car) {
 }
 
 CarContact placeBesideCar(Vec3 feet, float radius, const engine::Object& car, const CarFootprint& box, Vec3& out,
-                          float gap) {
+                          bool farSide, float gap) {
     if (!box.valid || !std::isfinite(radius)) return CarContact::Clear;
     const engine::Transform& t = car.transform();
     const Vec3 local = t.inverseTransformPoint(feet);
@@ -49,7 +49,8 @@ CarContact placeBesideCar(Vec3 feet, float radius, const engine::Object& car, co
     // Out to the nearer side: a car drives forwards and back, so a zombie in its way is moved
     // across its path rather than along it.
     const float centre = 0.5f * (box.min.x + box.max.x);
-    const float side = local.x < centre ? box.min.x - radius - gap : box.max.x + radius + gap;
+    const bool left = (local.x < centre) != farSide;
+    const float side = left ? box.min.x - radius - gap : box.max.x + radius + gap;
     Vec3 world = t.transformPoint({side, local.y, local.z});
     // Down to the height of the car's underside at most: a zombie on the roof comes off it.
     const float underside = t.transformPoint({side, box.min.y, local.z}).y;

@@ -28,9 +28,10 @@ enum class CarContact {
 };
 
 // How a standing character of `radius` with its feet at `feet` stands to the car, and, unless
-// clear, where it is to go: beside the car on the nearer side, `gap` metres off, no higher
-// than the car's underside.
+// clear, where it is to go: beside the car, `gap` metres off, no higher than the car's
+// underside, on the nearer side or, with `farSide`, on the other (when a wall stands on the
+// nearer one).
 CarContact placeBesideCar(engine::Vec3 feet, float radius, const engine::Object& car, const CarFootprint& box,
-                          engine::Vec3& out, float gap = 0.05f);
+                          engine::Vec3& out, bool farSide = false, float gap = 0.05f);
 
 }  // namespace game
