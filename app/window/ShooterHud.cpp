@@ -182,7 +182,7 @@ void ShooterHud::paint(ImDrawList& list, engine::Runtime& rt, Vec2 screen, const
     const float range = weapon ? weapon->range : 150.0f;
     Vec3 target = origin + direction * range;
     bool onZombie = false;
-    if (auto* physics = engine::PhysicsSystem::find(rt.scene())) {
+    if (auto* physics = weapon ? engine::PhysicsSystem::find(rt.scene()) : nullptr) {
         if (auto hit = physics->raycast(origin, direction, range)) {
             target = hit->point;
             onZombie = hit->collider && struckZombie(&hit->collider->object());
@@ -217,7 +217,8 @@ void ShooterHud::paint(ImDrawList& list, engine::Runtime& rt, Vec2 screen, const
         }
     }
 
-    if (const auto c = (*project)(target)) {
+    // Unarmed (the free road's walker) there is nothing to aim.
+    if (const auto c = weapon ? (*project)(target) : std::nullopt) {
         crosshair_ = *c;
         drawCrosshair(list, *c, s, onZombie);
         for (const Effect& e : effects_) {
