@@ -211,7 +211,9 @@ void ShooterHud::paint(ImDrawList& list, engine::Runtime& rt, Vec2 screen, const
             list.AddCircleFilled(toImVec(*b), 5 * s, hudColour(150, 0, 0, fade));
             break;
         case Kind::Puff:
-            if (b) list.AddCircleFilled(toImVec(*b), (4 + 16 * (1 - fade)) * s, hudColour(190, 185, 175, 0.75f * fade));
+            if (!b) break;
+            list.AddCircleFilled(toImVec(*b), (8 + 22 * (1 - fade)) * s, hudColour(200, 195, 185, 0.8f * fade));
+            list.AddCircle(toImVec(*b), (10 + 26 * (1 - fade)) * s, hudColour(120, 115, 105, 0.6f * fade), 0, 2 * s);
             break;
         case Kind::HitMarker: break;  // drawn round the crosshair below
         }

@@ -153,8 +153,10 @@ void ShooterPlayer::placeCamera(Object& cam, float yaw) const {
     const Vec3 origin = object().transform().position();
     const Vec3 head = origin + Vec3{0, cameraLookHeight, 0};
     const Vec3 aim = aimVector(yaw, pitch_);
-    // Behind the head along the aim, lifted by the camera's height over the head.
-    Vec3 wanted = head - aim * cameraDistance + Vec3{0, cameraHeight - cameraLookHeight, 0};
+    // Behind the head along the aim, lifted by the camera's height over the head, over the
+    // right shoulder.
+    const Vec3 shoulder = headingVector(yaw + 90) * cameraSide;
+    Vec3 wanted = head - aim * cameraDistance + Vec3{0, cameraHeight - cameraLookHeight, 0} + shoulder;
     const Vec3 offset = wanted - head;
     const float reach = length(offset);
     if (PhysicsSystem* physics = PhysicsSystem::find(scene()); physics && reach > kNearestCamera) {
@@ -165,9 +167,9 @@ void ShooterPlayer::placeCamera(Object& cam, float yaw) const {
             wanted = head + way * std::fmax(kNearestCamera, hit->distance);
     }
     cam.transform().setPosition(wanted);
-    // It looks along the aim, at a point well ahead of the head, so what it centres is
-    // about where rounds go.
-    cam.transform().lookAt(head + aim * 12.0f);
+    // It looks along the aim, at a point well ahead (kept at the shoulder's side, so its
+    // heading is the aim's), and what it centres is about where rounds go.
+    cam.transform().lookAt(head + shoulder + aim * 12.0f);
 }
 
 void registerShooterPlayer(Registry& r) {
@@ -185,6 +187,7 @@ void registerShooterPlayer(Registry& r) {
         .field("cameraDistance", &ShooterPlayer::cameraDistance)
         .field("cameraHeight", &ShooterPlayer::cameraHeight)
         .field("cameraLookHeight", &ShooterPlayer::cameraLookHeight)
+        .field("cameraSide", &ShooterPlayer::cameraSide)
         .field("cameraRadius", &ShooterPlayer::cameraRadius)
         .field("weapon", &ShooterPlayer::weapon);
 }

@@ -11,8 +11,8 @@
 //   - fires its weapon while the fire key is held (once per press for a weapon that is not
 //     automatic) and reloads on the reload key;
 //   - plays walk or idle on its Animator, if it has one.
-// lateUpdate places the camera object (if set) behind and above the player, looking the way
-// it aims: behind its heading when turning with walk-x, else behind along the camera's own
+// lateUpdate places the camera object (if set) behind, above and a little right of the
+// player, looking the way it aims: behind its heading when turning with walk-x, else behind along the camera's own
 // heading. A sphere cast from the player's head to that place holds the camera in front of
 // walls, posts and cars, so it never shows their inside.
 // With its controller disabled (the player sits in a car) it does nothing at all.
@@ -53,6 +53,9 @@ public:
     float cameraDistance = 4;
     float cameraHeight = 2.2f;
     float cameraLookHeight = 1.4f;
+    // How far right of the player the camera sits, metres, so the walker never hides the
+    // crosshair (aiming down, the aim point lies just behind the walker's head).
+    float cameraSide = 0.6f;
     // Radius of the sphere the camera is held off walls by, metres.
     float cameraRadius = 0.25f;
     // The weapon used; empty: the first Weapon on this object or below it.

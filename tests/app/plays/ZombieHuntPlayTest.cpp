@@ -346,3 +346,28 @@ TEST(ZombieHuntPlay, OnFootAZombieSixMetresAheadFallsWithinAMagazine) {
     EXPECT_GT(game.ask("get " + gun + " Weapon.magazine").get<int>(), 0) << "of " << magazine << " rounds";
     EXPECT_EQ(game.finish(), 0);
 }
+
+TEST(ZombieHuntPlay, DrivenIntoTheArenaWallTheCarBacksAwayAndDrivesOff) {
+    FreshStore store("zombie_wall.db");
+    LiveGame game("--prefs " + store.path + " --scene 3");
+    ASSERT_TRUE(game.running());
+    seated(game);
+    // Head-on into the north wall at speed, then reverse out and drive off along it.
+    game.send("move vehicle -20 0.6 100");  // a lane clear of crates
+    game.send("input throttle 1");
+    game.send("run 3");
+    const Pose hit = poseOf(game.ask("get vehicle"));
+    EXPECT_GT(hit.z, 110) << "it reached the wall";
+    game.send("input throttle 0");
+    game.send("input brake 1");
+    game.send("run 3");
+    const Pose back = poseOf(game.ask("get vehicle"));
+    EXPECT_LT(back.z, hit.z - 8) << "jammed on the wall";
+    game.send("input brake 0");
+    game.send("input throttle 1");
+    game.send("input steer 1");
+    game.send("run 4");  // from reversing at speed, through a stop
+    const Pose away = poseOf(game.ask("get vehicle"));
+    EXPECT_GT(std::hypot(away.x - back.x, away.z - back.z), 10);
+    EXPECT_EQ(game.finish(), 0);
+}

@@ -1,7 +1,8 @@
 // The zombie hunt in the window as a player meets it, through real SDL events on the shipped
 // scene: E at the wheel gets out (the zombies' own controllers don't make it "on foot"), the
 // on-foot view shows a crosshair and the E key beside the get-in button, a left click on a
-// zombie under the crosshair lowers the zombies' health and marks the hit, and E gets back in.
+// zombie under the crosshair lowers the zombies' health and marks the hit, a miss puffs where
+// it lands, and E gets back in.
 //
 // Set DRIVETOWN_WINDOW_SHOTS to a folder to keep the frames.
 #include <gtest/gtest.h>
@@ -85,6 +86,18 @@ TEST_F(WindowHuntTest, OutOfTheCarAClickOnTheZombieUnderTheCrosshairHitsItAndEGe
     keepShot("hunt-hit", window_->width(), window_->height(), f);
     EXPECT_LT(game::shared::hp, health) << "the zombies' health falls";
     EXPECT_GE(window_->shooterHud().hitsShown(), 1) << "a hit marker";
+
+    // Aimed at the ground a few metres ahead: a miss, with a puff where it lands.
+    walker->getComponent<kits::shooter::ShooterPlayer>()->setAimPitch(-25);
+    frames(12);  // the next round is ready
+    const int misses = window_->shooterHud().missesShown();
+    const engine::Vec2 low = *window_->shooterHud().crosshair();
+    pushMouseButton(*window_, low, true);
+    frames(1);
+    pushMouseButton(*window_, low, false);
+    f = drawFrames(*window_, 2);
+    keepShot("hunt-miss", window_->width(), window_->height(), f);
+    EXPECT_GT(window_->shooterHud().missesShown(), misses);
 
     tapKey(SDL_SCANCODE_E);
     EXPECT_FALSE(onFoot()) << "E on foot gets back in";
