@@ -114,7 +114,6 @@ std::optional<std::string> GameWindow::open(const Options& o, bool hidden) {
     auto& assets = runtime().services().emplace<engine::RenderAssets>();
     sceneRenderer_ = std::make_unique<engine::SceneRenderer>(*forward_, assets);
     runtime().setFrontEnd(this);
-    kits::ads::LocalAdNetwork::of(runtime()).setPlayerCloses(true);
     // SDL starts with text input on; it is wanted only while a field is being edited.
     SDL_StopTextInput();
     open_ = true;
