@@ -34,6 +34,8 @@ public:
 private:
     std::unique_ptr<engine::Runtime> runtime_;
     bool closed_ = false;
+    // Why the store given could not be used, so this run keeps nothing (empty when it could).
+    std::string refusedStore_;
 };
 
 }  // namespace app

@@ -121,6 +121,8 @@ public:
 
     // Keys changed since the last successful commit.
     std::size_t dirtyCount() const { return dirty_.size(); }
+    // Keys held; for a store opened empty, the keys this run wrote.
+    std::size_t keyCount() const { return entries_.size(); }
     const Counters& counters() const { return counters_; }
     const std::string& path() const { return path_; }
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <array>
 #include <csignal>
@@ -238,4 +239,26 @@ TEST_P(ConsoleHardLine, IsRefusedBrieflyWithItsExitStatus) {
         ASSERT_TRUE(opened.store) << opened.error;
         EXPECT_EQ(opened.store->getInt("Ind", -1), 3);
     }
+}
+
+// A database of another program given as the store is left as it is, and the run that could
+// not save says so at its end instead of exiting 0.
+TEST(Console, RefusedStoreIsLeftUntouchedAndTheRunSaysWhatItLost) {
+    app_test::FreshStore store("other-program.db");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store.path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE photos(id INTEGER PRIMARY KEY, name TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    auto bytes = [&] {
+        std::ifstream in(store.path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes();
+
+    RunResult r = app_test::runGame("set-prefs Custom 12\nframes 1\n",
+                                    "--prefs " + store.path + " --scene-file " DRIVETOWN_APP_TEST_DATA "/console_scene.json");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("holds other tables and no preferences"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(" not saved: preferences store " + store.path), std::string::npos) << r.err;
+    EXPECT_EQ(bytes(), before);
 }
