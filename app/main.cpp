@@ -60,5 +60,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "drivetown: --script runs only with --headless\n");
         return 2;
     }
-    return app::runWindowed(o);
+    std::string commandLine;
+    for (int i = 0; i < argc; ++i) commandLine += (i ? " " : "") + std::string(argv[i]);
+    return app::runWindowed(o, commandLine);
 }
