@@ -412,10 +412,8 @@ void GameWindow::handleKeyDown(const SDL_Event& e, const engine::UiLayout& layou
         if (key == SDL_SCANCODE_DOWN) m = WidgetFocus::Move::Down;
         if (key == SDL_SCANCODE_LEFT) m = WidgetFocus::Move::Left;
         if (key == SDL_SCANCODE_RIGHT) m = WidgetFocus::Move::Right;
-        if (m) {
-            focus_.move(layout, *m);
-            return;
-        }
+        // The arrows also reach the game: a menu scene may still have a car to steer.
+        if (m) focus_.move(layout, *m);
     }
     controls_.handle(e);
 }
