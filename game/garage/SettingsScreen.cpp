@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* kOn = "Вкл.";
 constexpr const char* kOff = "Выкл.";
-constexpr const char* kPressAKey = "Нажмите клавишу…";
+constexpr const char* kPressAKey = "Нажмите клавишу...";
 
 void setLabel(const engine::Ref<engine::Text>& t, const std::string& text) {
     if (t && t->text != text) t->text = text;

@@ -4,7 +4,7 @@
 // buttons into changes of the player's settings, which are kept for the next runs.
 //
 // A key button asks for the next key pressed (the window supplies it; Escape keeps the old
-// one); meanwhile its label reads "Нажмите клавишу…". Labels follow the settings each frame.
+// one); meanwhile its label reads "Нажмите клавишу...". Labels follow the settings each frame.
 #pragma once
 
 #include <vector>
