@@ -15,14 +15,14 @@ using app_test::RunResult;
 using nlohmann::json;
 
 // The store of this file's runs.
-struct FreshStore : app_test::FreshStore {
-    FreshStore() : app_test::FreshStore("speedtest_play.db") {}
+struct SpeedTestStore : app_test::FreshStore {
+    SpeedTestStore() : app_test::FreshStore("speedtest_play.db") {}
 };
 
 }  // namespace
 
 TEST(SpeedTestPlay, ReachTheTypedTargetThenCollectTheRewardIntoTheStore) {
-    FreshStore store;
+    SpeedTestStore store;
     RunResult r = app_test::runGame(
         "frames 2\n"
         "type /Canvas/Target/Field 060\n"
