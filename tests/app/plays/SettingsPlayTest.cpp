@@ -16,11 +16,10 @@ namespace {
 using app_test::RunResult;
 using nlohmann::json;
 
-const std::string kPanel = "/Canvas/Settings/";
 
-struct SettingsFile {
-    SettingsFile() { std::remove(path.c_str()); }
-    ~SettingsFile() { std::remove(path.c_str()); }
+struct TempSettings {
+    TempSettings() { std::remove(path.c_str()); }
+    ~TempSettings() { std::remove(path.c_str()); }
     std::string args() const { return "--prefs :memory: --scene 1 --settings " + path; }
     json read() const {
         std::ifstream in(path);
@@ -29,7 +28,7 @@ struct SettingsFile {
     std::string path = app_test::tempPath("settings.json");
 };
 
-struct Row {
+struct SettingRow {
     const char* setting;  // the settings file's key
     const char* action;   // what the player does on the settings screen
     const char* read;     // what shows it in the next run
@@ -37,7 +36,7 @@ struct Row {
     json saved;           // what the file holds
 };
 
-const Row kRows[] = {
+const SettingRow kRows[] = {
     {"quality", "pick /Canvas/Settings/Quality 0", "get /Canvas/Settings/Quality Dropdown.value", 0, 0},
     {"shadows", "pick /Canvas/Settings/Shadows 0", "get /Canvas/Settings/Shadows Dropdown.value", 0, false},
     {"masterVolume", "slide /Canvas/Settings/MasterVolume 0.5", "get /Canvas/Settings/MasterVolume Slider.value", 0.5, 0.5},
@@ -53,10 +52,10 @@ const Row kRows[] = {
 const char* kOpenSettings = "frames 2\nclick /Canvas/NavBar/SettingsButton\nframes 2\n";
 
 TEST(SettingsPlay, EachSettingSetOnTheScreenIsInForceAfterARestart) {
-    SettingsFile file;
+    TempSettings file;
     std::string actions = kOpenSettings;
     std::string reads = kOpenSettings;
-    for (const Row& r : kRows) {
+    for (const SettingRow& r : kRows) {
         actions += std::string(r.action) + "\nframes 1\n";
         reads += std::string(r.read) + "\n";
     }
@@ -75,7 +74,7 @@ TEST(SettingsPlay, EachSettingSetOnTheScreenIsInForceAfterARestart) {
 }
 
 TEST(SettingsPlay, TheCommandLineHoldsForItsRunOnlyAndTheScreenShowsWhatIsInForce) {
-    SettingsFile file;
+    TempSettings file;
     const std::string read = std::string(kOpenSettings) +
                              "get /Canvas/Settings/Quality Dropdown.value\nget /Canvas/Settings/Header Text.text\n";
     // --quality 0 is shown as "Низкое", not the scene's "Среднее".
@@ -89,7 +88,7 @@ TEST(SettingsPlay, TheCommandLineHoldsForItsRunOnlyAndTheScreenShowsWhatIsInForc
 }
 
 TEST(SettingsPlay, ADamagedFileIsReportedAndTheGamePlaysOnTheDefaults) {
-    SettingsFile file;
+    TempSettings file;
     std::ofstream(file.path) << "{\"quality\": ";
     RunResult r = app_test::runGame(std::string(kOpenSettings) + "get /Canvas/Settings/Quality Dropdown.value\n", file.args());
     ASSERT_EQ(r.status, 0) << r.err;
@@ -98,7 +97,7 @@ TEST(SettingsPlay, ADamagedFileIsReportedAndTheGamePlaysOnTheDefaults) {
     std::remove((file.path + ".damaged").c_str());
 }
 
-bool hasCyrillic(const std::string& s) {
+bool holdsCyrillic(const std::string& s) {
     for (unsigned char c : s)
         if (c >= 0xD0 && c <= 0xD3) return true;
     return false;
@@ -137,7 +136,7 @@ TEST(SettingsPlay, InEnglishNoScreenOfAnyModeShowsARussianText) {
     auto shown = texts.values();
     ASSERT_EQ(shown.size(), expected);
     EXPECT_GT(expected, 100u);
-    for (const json& t : shown) EXPECT_FALSE(hasCyrillic(t.dump(-1, ' ', false))) << t.dump(-1, ' ', false);
+    for (const json& t : shown) EXPECT_FALSE(holdsCyrillic(t.dump(-1, ' ', false))) << t.dump(-1, ' ', false);
 }
 
 }  // namespace
