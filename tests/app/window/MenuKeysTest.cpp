@@ -83,5 +83,41 @@ TEST_F(MenuKeysTest, TheFocusIsDrawnAndEscapeClosesThePanelOnTop) {
     EXPECT_FALSE(settings->live());
 }
 
+// The pad alone: the d-pad moves the focus, B closes the panel on top, A presses.
+TEST_F(MenuKeysTest, APadWalksTheGarageMenus) {
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) GTEST_SKIP() << "no game controller subsystem";
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    ASSERT_FALSE(window_->session().loadIndex(1));
+    frames(2);
+    SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    ASSERT_NE(stick, nullptr);
+    auto press = [&](SDL_GameControllerButton b) {
+        SDL_JoystickSetVirtualButton(stick, b, 1);
+        frames(1);
+        SDL_JoystickSetVirtualButton(stick, b, 0);
+        frames(1);
+    };
+    // The first press shows where the focus starts: the top bar's menu button.
+    press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_TRUE(focusedPath().ends_with("/TopBar/MenuButton")) << focusedPath();
+    press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    EXPECT_TRUE(focusedPath().ends_with("/TopBar/QuitButton")) << focusedPath();
+    press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    EXPECT_TRUE(focusedPath().ends_with("/TopBar/MenuButton")) << focusedPath();
+
+    engine::Object* carPanel = window_->runtime().scene()->findPath("/Canvas/CarPanel");
+    ASSERT_TRUE(carPanel->live());
+    press(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_FALSE(carPanel->live());
+
+    press(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_TRUE(waitForScene(0)) << "scene " << sceneIndex();
+    ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+    frames(1);
+}
+
 }  // namespace
 }  // namespace app::testing
