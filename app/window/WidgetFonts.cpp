@@ -11,8 +11,9 @@ namespace app {
 
 std::string WidgetFonts::findFontFile() {
     if (const char* env = std::getenv("DRIVETOWN_FONT"); env && *env) return env;
-    if (!FcInit()) return {};
-    FcConfig* config = FcConfigGetCurrent();
+    // A configuration of our own, destroyed below: the library's shared one is never freed.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return {};
     // The letters every label needs: Latin and Cyrillic, both cases.
     FcCharSet* need = FcCharSetCreate();
     for (FcChar32 c : {FcChar32('A'), FcChar32('z'), FcChar32('0'), FcChar32(0x0416), FcChar32(0x044F), FcChar32(0x0401)})
@@ -45,6 +46,7 @@ std::string WidgetFonts::findFontFile() {
     if (fonts) FcFontSetDestroy(fonts);
     FcPatternDestroy(pattern);
     FcCharSetDestroy(need);
+    FcConfigDestroy(config);
     return found;
 }
 
