@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiLayout.h"
@@ -42,8 +43,16 @@ engine::ScrollView* scrollViewAbove(const engine::UiLayout& layout, const engine
     return nullptr;
 }
 
-// The fling that carries a snapping list on to its next panel (the list snaps once slower).
-constexpr float kFlingSpeed = 900;
+// The child of the view's content that holds `e`: the list's panel.
+const engine::UiElement* panelOf(const engine::UiLayout& layout, const engine::UiElement* e, const engine::ScrollView& view) {
+    const engine::RectTransform* content = view.content.get();
+    if (!content) return nullptr;
+    for (int i = e ? int(e - layout.elements.data()) : -1; i >= 0; i = layout.elements[size_t(i)].parent) {
+        const int parent = layout.elements[size_t(i)].parent;
+        if (parent >= 0 && layout.elements[size_t(parent)].object == &content->object()) return &layout.elements[size_t(i)];
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -95,31 +104,46 @@ bool WidgetFocus::move(const engine::UiLayout& layout, Move m) {
     }
     const Vec2 from = centreOf(*at);
     const Vec2 dir = m == Move::Up ? Vec2{0, -1} : m == Move::Down ? Vec2{0, 1} : m == Move::Left ? Vec2{-1, 0} : Vec2{1, 0};
-    engine::Component* best = nullptr;
-    float bestScore = FLT_MAX;
-    for (engine::Component* c : all) {
-        if (c == now) continue;
-        const Vec2 to = centreOf(*elementOf(layout, c));
-        const float along = (to.x - from.x) * dir.x + (to.y - from.y) * dir.y;
-        if (along <= 1) continue;
-        const float across = std::fabs((to.x - from.x) * dir.y - (to.y - from.y) * dir.x);
-        // Straight ahead wins over nearer but off to the side.
-        const float score = along + 2 * across;
-        if (score < bestScore) {
-            bestScore = score;
-            best = c;
+    // The nearest widget on that side; along a scroll view's list only one of the same list
+    // within 45 degrees of the direction, and with none the list moves on instead.
+    engine::ScrollView* view = scrollViewAbove(layout, at);
+    const bool flings = view && view->horizontal && (m == Move::Left || m == Move::Right);
+    auto nearest = [&](bool withinCone) {
+        engine::Component* best = nullptr;
+        float bestScore = FLT_MAX;
+        for (engine::Component* c : all) {
+            if (c == now) continue;
+            const engine::UiElement* e = elementOf(layout, c);
+            if (withinCone && scrollViewAbove(layout, e) != view) continue;
+            const Vec2 to = centreOf(*e);
+            const float along = (to.x - from.x) * dir.x + (to.y - from.y) * dir.y;
+            if (along <= 1) continue;
+            const float across = std::fabs((to.x - from.x) * dir.y - (to.y - from.y) * dir.x);
+            if (withinCone && across > along) continue;
+            // Straight ahead wins over nearer but off to the side.
+            const float score = along + 2 * across;
+            if (score < bestScore) {
+                bestScore = score;
+                best = c;
+            }
         }
-    }
+        return best;
+    };
+    engine::Component* best = nearest(/*withinCone=*/flings);
     if (best) {
         focused_ = best;
         return true;
     }
-    if (m == Move::Left || m == Move::Right) {
-        if (engine::ScrollView* view = scrollViewAbove(layout, at); view && view->horizontal) {
-            view->beginDrag();
-            view->endDrag(m == Move::Right ? -kFlingSpeed : kFlingSpeed);
-            return true;
-        }
+    if (flings) {
+        // A drag by one panel's width, as a finger would make; the list snaps to the panel
+        // nearest to where it is let go.
+        const engine::UiElement* panel = panelOf(layout, at, *view);
+        if (!panel) return false;
+        const float width = panel->rect.width() / std::max(panel->scale.x, 1e-3f);
+        view->beginDrag();
+        view->dragBy({m == Move::Right ? -width : width, 0});
+        view->endDrag(0);
+        return true;
     }
     return false;
 }

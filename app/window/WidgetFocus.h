@@ -3,8 +3,9 @@
 //
 //  - Arrows and the d-pad move the focus to the nearest widget in that direction; Tab and
 //    Shift+Tab go through them in drawing order. A focused slider takes Left and Right
-//    as steps of a tenth of its range; in a scroll view with nothing further that way,
-//    Left and Right fling the view to its next panel.
+//    as steps of a tenth of its range; in a horizontal scroll view Left and Right stay in
+//    its list (within 45 degrees) and, with nothing further that way, drag the view on by
+//    one panel.
 //  - Enter or pad A presses: a button fires, a dropdown moves to its next entry, a text
 //    field takes the keyboard.
 //  - Escape or pad B goes back: it presses the topmost reachable "CloseButton" (or
