@@ -83,6 +83,20 @@ TEST_F(MenuKeysTest, TheFocusIsDrawnAndEscapeClosesThePanelOnTop) {
     EXPECT_FALSE(settings->live());
 }
 
+// Right walks the shop's cards and, past the last one in view, carries the list on.
+TEST_F(MenuKeysTest, ArrowsWalkTheShopListAndCarryItOn) {
+    ASSERT_FALSE(window_->session().loadIndex(1));
+    frames(2);
+    ASSERT_TRUE(tabTo("/NavBar/ShopButton")) << focusedPath();
+    tap(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(tabTo("/Engine0/BuyButton")) << focusedPath();
+    for (int i = 0; i < 12 && !focusedPath().ends_with("/Engine6/BuyButton"); ++i) {
+        tap(SDL_SCANCODE_RIGHT);
+        frames(10);  // the list glides most of the way to the panel it snaps to
+    }
+    EXPECT_TRUE(focusedPath().ends_with("/Engine6/BuyButton")) << focusedPath();
+}
+
 // The pad alone: the d-pad moves the focus, B closes the panel on top, A presses.
 TEST_F(MenuKeysTest, APadWalksTheGarageMenus) {
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) GTEST_SKIP() << "no game controller subsystem";
