@@ -318,6 +318,7 @@ void GameWindow::applySettings() {
     if (!first) gl_->setVsync(now.vsync);
     for (const std::string& name : controls_.setBindings(now.keys))
         std::fprintf(stderr, "drivetown: the settings bind an unknown key \"%s\"; its default key is used\n", name.c_str());
+    hud_.setGetInKey(SDL_GetScancodeName(controls_.boundKey(engine::BoundAction::EnterExit)));
 }
 
 bool GameWindow::inMenu() const {
