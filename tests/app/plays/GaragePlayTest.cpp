@@ -95,6 +95,7 @@ TEST(GaragePlay, AnEngineBoughtAndFittedStaysAfterARestartAndThePriceLeavesTheBa
         "get /Canvas/LoadingPanel\n"
         "click /Canvas/NavBar/PlayButton\n"
         "get /Canvas/Shop\n"
+        "frames 1\n"  // the mode list builds its cards on its first frame
         "events on\n"
         "click /Canvas/Modes/View/Content/Desert/Go\n"
         "get /Canvas/LoadingPanel\n"
