@@ -2,7 +2,8 @@
 // fitted and its model chosen in the first run is there in the second, in the garage and in
 // a level, and the store's balance is the starting money less the price paid. The panels are
 // opened from the bar along the bottom as a player would; a mode starts behind the loading
-// screen.
+// screen. The shop's cards are the snapping list's own copies: flung, the list comes to rest
+// on a card, which is drawn larger than its neighbours and sells and fits its engine.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,7 +15,8 @@ namespace {
 
 using app_test::RunResult;
 
-const std::string kShop = "/Canvas/Shop/View/Content/";
+const std::string kList = "/Canvas/Shop/View/Content";
+const std::string kShop = kList + "/";
 // The second card of the shop: the 170 km/h, 360 torque engine at 900.
 const std::string kCard = kShop + "Engine1/";
 constexpr int kStartMoney = 3000;
@@ -136,6 +138,53 @@ TEST(GaragePlay, AnEngineBoughtAndFittedStaysAfterARestartAndThePriceLeavesTheBa
     EXPECT_EQ(v[13]["engineTorque"], 360.0);
     EXPECT_EQ(v[14]["value"], kStartMoney - kPrice);
     EXPECT_EQ(v[15]["value"], 1);
+}
+
+TEST(GaragePlay, AFlungShopListRestsOnACardThatGrowsAndSellsItsEngine) {
+    constexpr int kCardStep = 220 + 20;  // card width and gap
+    RunResult run = app_test::runGame(
+        "set-prefs MoneyBalance 5000\n"
+        "frames 30\n"
+        "click /Canvas/NavBar/ShopButton\n"
+        "frames 1\n"
+        "drag /Canvas/Shop/View start\n"
+        "set " + kList + " RectTransform.anchoredPosition [-1100, 0]\n"
+        "frames 1\n"
+        "drag /Canvas/Shop/View end -1500\n"
+        "frames 1\n"
+        "get " + kList + " RectTransform.anchoredPosition\n"
+        "run 3\n"
+        "get " + kList + " SnapScrolling.selectedPanID\n"
+        "get " + kList + " RectTransform.anchoredPosition\n"
+        "get /Canvas/Shop/View ScrollView.inertia\n"
+        "get " + kShop + "Engine6\n"
+        "get " + kShop + "Engine7\n"
+        "get " + kShop + "Engine8\n"
+        "get " + kShop + "Engine7/Name Text.text\n"
+        "click " + kShop + "Engine7/BuyButton\n"
+        "frames 2\n"
+        "click " + kShop + "Engine7/FitButton\n"
+        "vehicle\n"
+        "prefs engine_priora\n"
+        "prefs MoneyBalance\n",
+        "--prefs :memory: --scene 1");
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto v = run.values();
+    ASSERT_EQ(v.size(), 11u);
+    EXPECT_LT(v[0][0].get<double>(), -1100) << "released, the list glides on";
+    const int rest = v[1].get<int>();
+    EXPECT_GT(rest, 4) << "the fling carried the list past the cards it was dragged to";
+    EXPECT_NEAR(v[2][0].get<double>(), -kCardStep * rest, 0.5) << "at rest on the selected card";
+    EXPECT_FALSE(v[3]) << "the glide is over";
+    ASSERT_EQ(rest, 7) << "the checks below read the seventh card's neighbours";
+    EXPECT_NEAR(v[5]["localScale"][0].get<double>(), 1.3, 0.01) << "the card at the snap point is large";
+    for (int side : {4, 6}) EXPECT_NEAR(v[side]["localScale"][0].get<double>(), 0.8, 0.01) << v[side]["name"];
+    EXPECT_EQ(v[6]["localPosition"][0].get<double>() - v[5]["localPosition"][0].get<double>(), kCardStep);
+    EXPECT_EQ(v[7], "Городской 1.8");
+    EXPECT_EQ(v[8]["maxSpeed"], 255.0);
+    EXPECT_EQ(v[8]["engineTorque"], 301.0);
+    EXPECT_EQ(v[9]["value"], 1);
+    EXPECT_EQ(v[10]["value"], 5000 - 3100);
 }
 
 }  // namespace
