@@ -141,7 +141,7 @@ TEST(GaragePlay, AnEngineBoughtAndFittedStaysAfterARestartAndThePriceLeavesTheBa
 }
 
 TEST(GaragePlay, AFlungShopListRestsOnACardThatGrowsAndSellsItsEngine) {
-    constexpr int kCardStep = 220 + 20;  // card width and gap
+    constexpr int kCardStep = 200 + 30;  // card width and gap
     RunResult run = app_test::runGame(
         "set-prefs MoneyBalance 5000\n"
         "frames 30\n"

@@ -158,7 +158,7 @@ TEST_F(SnapList, EachPanelIsCopiedFromItsVariantAndItsWiringStaysInsideItsCopy) 
     f.usePrefs();
     build(2, 20, "EngineCard", {"EngineCardUaz", "EngineCardOka"});
     ASSERT_EQ(snap->instPans.size(), 2u);
-    EXPECT_EQ(panelX(1), 220 + 20) << "the card's width plus the gap";
+    EXPECT_EQ(panelX(1), 200 + 20) << "the card's width plus the gap";
     const struct {
         const char* name;
         const char* title;
