@@ -3,10 +3,12 @@
 // a level, and the store's balance is the starting money less the price paid. The panels are
 // opened from the bar along the bottom as a player would; a mode starts behind the loading
 // screen. The shop's cards are the snapping list's own copies: flung, the list comes to rest
-// on a card, which is drawn larger than its neighbours and sells and fits its engine.
+// on a card, which is drawn larger than its neighbours and sells and fits its engine; every
+// card is wired to its own engine or mode.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "tests/app/GameRun.h"
@@ -185,6 +187,50 @@ TEST(GaragePlay, AFlungShopListRestsOnACardThatGrowsAndSellsItsEngine) {
     EXPECT_EQ(v[8]["engineTorque"], 301.0);
     EXPECT_EQ(v[9]["value"], 1);
     EXPECT_EQ(v[10]["value"], 5000 - 3100);
+}
+
+// Each card is a variant filled in by scene data: a slip in one (a path that leads nowhere in
+// the garage, two cards on one store key or one engine) shows only on its own card.
+TEST(GaragePlay, EveryBuiltCardIsWiredToItsOwnEngineOrMode) {
+    const char* modes[] = {"FreeRoad", "Zombies", "Racing", "SpeedTest", "Desert"};
+    std::string script = "frames 2\nclick /Canvas/NavBar/ShopButton\nframes 1\n";
+    for (int i = 0; i < 15; ++i) {
+        const std::string card = kShop + "Engine" + std::to_string(i);
+        script += "get " + card + " ScriptMoney\nget " + card + "/BuyButton Button.onClick\nget " + card +
+                  "/FitButton Button.onClick\n";
+    }
+    script += "click /Canvas/NavBar/PlayButton\nframes 1\n";
+    for (const char* mode : modes) script += std::string("get /Canvas/Modes/View/Content/") + mode + "/Go Button.onClick\n";
+    RunResult run = app_test::runGame(script, "--prefs :memory: --scene 1");
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto v = run.values();
+    ASSERT_EQ(v.size(), 15u * 3 + 5);
+    std::set<std::string> keys, engines, starts;
+    auto expectTargets = [](const nlohmann::json& bindings, const std::string& where) {
+        ASSERT_FALSE(bindings.empty()) << where;
+        for (const auto& b : bindings) EXPECT_TRUE(b["target"].is_string()) << where << ": " << b;
+    };
+    for (int i = 0; i < 15; ++i) {
+        const std::string card = "Engine" + std::to_string(i);
+        const auto& unlock = v[3 * i];
+        for (const char* field : {"Kupit", "Give", "notmon", "myFx"})
+            EXPECT_TRUE(unlock[field].is_string()) << card << " ScriptMoney." << field;
+        EXPECT_EQ(unlock["Kupit"], kShop + card + "/BuyButton");
+        EXPECT_GT(unlock["purch"].get<int>(), 0) << card;
+        keys.insert(unlock["Save"].get<std::string>());
+        expectTargets(v[3 * i + 1], card + "/BuyButton");
+        EXPECT_EQ(v[3 * i + 1][0]["target"], kShop + card) << "the card buys through its own unlock";
+        expectTargets(v[3 * i + 2], card + "/FitButton");
+        engines.insert(v[3 * i + 2][0]["operation"].get<std::string>());
+    }
+    for (int m = 0; m < 5; ++m) {
+        const auto& go = v[45 + m];
+        expectTargets(go, modes[m]);
+        starts.insert(go.back()["operation"].get<std::string>());
+    }
+    EXPECT_EQ(keys.size(), 15u) << "one store key per card";
+    EXPECT_EQ(engines.size(), 15u) << "one engine per card";
+    EXPECT_EQ(starts.size(), 5u) << "one mode per card";
 }
 
 }  // namespace
