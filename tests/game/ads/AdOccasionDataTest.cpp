@@ -75,8 +75,6 @@ private:
     const Json empty_ = Json::array();
 };
 
-}  // namespace
-
 // The click events of a copy of template `name`, by path inside the copy ("." its root,
 // "./Go" a child): a variant's overrides replace its base template's events.
 std::map<std::string, Json> templateClicks(const engine::ContentDir& content, const std::string& name) {
@@ -94,11 +92,13 @@ std::map<std::string, Json> templateClicks(const engine::ContentDir& content, co
         for (const Json& c : o.value("components", Json::array()))
             if (c.value("type", "") == "Button") clicks[path] = c.value("onClick", Json::array());
         for (const Json& child : o.value("children", Json::array()))
-            self(self, child, (path == "." ? "." : path) + "/" + child.value("name", ""));
+            self(self, child, path + "/" + child.value("name", ""));
     };
     walk(walk, t, ".");
     return clicks;
 }
+
+}  // namespace
 
 TEST(AdOccasionData, EveryModeStartReturnFinishAndRewardCountsAnOccasion) {
     const engine::ContentDir content = engine::ContentDir::standard();
