@@ -1,11 +1,10 @@
 // A snapping horizontal list. Sits on the content object of a scroll view: on its first
 // frame it makes `panCount` copies of the panel template side by side (each the template's
 // width plus `panOffset` further right), panel i from entry i of `panVariants` when that
-// list is given (variants of the panel template, each filled with its own content); every
-// physics step it picks the panel nearest to
-// the snap point, grows panels near it (towards 1.3) and shrinks those away (towards 0.8),
-// and, once the player has let go and the list is slower than 400 units/s, glides the
-// content to the picked panel. Inertia is switched on when a drag starts and off once the
+// list is given (variants of the panel template, each filled with its own content). Every
+// physics step it picks the panel nearest to the snap point, grows panels near it (towards
+// 1.3) and shrinks those away (towards 0.8), and, once the player has let go and the list is
+// slower than 400 units/s, glides the content to the picked panel. Inertia is switched on when a drag starts and off once the
 // list is slow or past either end.
 //
 // Hooks: start() builds the list; fixedUpdate() (every physics step, t = fixedDeltaTime)
