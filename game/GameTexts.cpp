@@ -12,6 +12,8 @@ std::vector<std::pair<std::string, std::string>> composedTextSamples() {
         {"CharacterSelector's torque", generalNumber(160) + "-Engine Torque"},
         {"CharacterSelector's speed", generalNumber(165) + "-Km/h"},
         {"TriggerNumRacing's place", "3th-Place"},
+        {"RaceStandings' lap", "КРУГ 2/3"},
+        {"Speedometer's speed", "87 км/ч"},
     };
 }
 

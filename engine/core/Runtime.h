@@ -77,10 +77,10 @@ public:
     T* service() const { return services_.find<T>(); }
 
     void setFrontEnd(FrontEnd* frontEnd) { frontEnd_ = frontEnd; }
-    // The player asked to leave the game (a Quit button); the front end ends its loop after
-    // the frame. Headless runs carry on with their script.
-    void requestQuit() { quitRequested_ = true; }
+    // A behaviour asks the application to close (a Quit button); the front end decides when.
+    void requestQuit();
     bool quitRequested() const { return quitRequested_; }
+
     // The application lost focus or quits: services commit what they hold.
     void pause();
     void quit();
@@ -92,11 +92,11 @@ private:
     Time time_;
     double accumulator_ = 0;
     bool inFixedStep_ = false;
+    bool quitRequested_ = false;
     Input input_;
     Events events_;
     std::mt19937 random_{12345};
     FrontEnd* frontEnd_ = nullptr;
-    bool quitRequested_ = false;
     std::function<std::unique_ptr<Scene>()> pendingScene_;
     std::vector<std::function<void()>> endOfFrame_;
     ServiceSet services_;

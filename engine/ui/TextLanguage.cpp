@@ -14,16 +14,20 @@ namespace {
 
 constexpr const char* kSlot = "{}";
 
-// A number as the game writes one: an optional sign, digits, an optional fraction.
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Figures as the game writes them: an optional sign, then runs of digits joined by single
+// separators ("57", "-3.5", "2/3", "1:05.20").
 bool isNumber(std::string_view s) {
     size_t i = 0;
     if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
-    size_t digits = 0;
-    while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || ((s[i] == '.' || s[i] == ',') && digits > 0))) {
-        if (s[i] >= '0' && s[i] <= '9') ++digits;
-        ++i;
+    if (i == s.size() || !isDigit(s[i])) return false;
+    for (; i < s.size(); ++i) {
+        if (isDigit(s[i])) continue;
+        const bool separator = s[i] == '.' || s[i] == ',' || s[i] == '/' || s[i] == ':';
+        if (!separator || i + 1 == s.size() || !isDigit(s[i + 1])) return false;
     }
-    return digits > 0 && i == s.size();
+    return true;
 }
 
 }  // namespace

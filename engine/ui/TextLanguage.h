@@ -7,7 +7,8 @@
 //   { "ГАРАЖ": "GARAGE", "ЗАГРУЗКА   {}%": "LOADING   {}%" }
 //
 // A key holding "{}" is a pattern for texts made of fixed words and one number (a load's
-// percentage, a speed): "{}" stands for the number, which the entry's "{}" repeats. Texts
+// percentage, a speed, a lap "2/3"): "{}" stands for the figures, which the entry's "{}"
+// repeats. Texts
 // with no letter in them (numbers, prices, "×") need no entry; a text with no entry shows
 // as it is, and `drivetown check` reports it.
 #pragma once
