@@ -10,6 +10,7 @@
 #include "app/Console.h"
 #include "app/Options.h"
 #include "engine/core/Runtime.h"
+#include "engine/settings/Settings.h"
 
 namespace app {
 
@@ -17,6 +18,10 @@ class GameSession {
 public:
     GameSession();
     ~GameSession();
+
+    // Reads the settings file (reporting a damaged one) and lays the command line over it;
+    // open() does it when nobody did before (the window needs its size before it opens).
+    const engine::Settings& prepareSettings(const Options& o);
 
     // An error message when the game cannot start (bad store path, bad first scene).
     std::optional<std::string> open(const Options& o, bool windowed);
@@ -36,6 +41,9 @@ private:
     bool closed_ = false;
     // Why the store given could not be used, so this run keeps nothing (empty when it could).
     std::string refusedStore_;
+    bool prepared_ = false;
+    std::string settingsPath_;
+    engine::Settings savedSettings_, settings_;
 };
 
 }  // namespace app
