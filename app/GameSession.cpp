@@ -73,6 +73,7 @@ std::optional<std::string> GameSession::open(const Options& o, bool windowed) {
     int quality = o.quality >= 0 ? o.quality : kDefaultQuality;
     runtime_->services().emplace<engine::GraphicsQuality>(&runtime_->events(), quality);
 
+    if (beforeFirstScene_) beforeFirstScene_(*runtime_);
     if (!o.sceneFile.empty()) return loadFile(o.sceneFile);
     return loadIndex(o.scene >= 0 ? o.scene : 0);
 }

@@ -3,6 +3,7 @@
 // headless console and the tools.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,9 @@ public:
 
     // An error message when the game cannot start (bad store path, bad first scene).
     std::optional<std::string> open(const Options& o, bool windowed);
+    // Runs inside open() once the store and services are up, just before the first scene
+    // loads (a replay records or seeds what the run reads from there on).
+    void setBeforeFirstScene(std::function<void(engine::Runtime&)> f) { beforeFirstScene_ = std::move(f); }
     // Commits the store; the runtime is told the game quits.
     void close();
 
@@ -32,6 +36,7 @@ public:
 private:
     std::unique_ptr<engine::Runtime> runtime_;
     bool closed_ = false;
+    std::function<void(engine::Runtime&)> beforeFirstScene_;
 };
 
 }  // namespace app

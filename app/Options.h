@@ -25,6 +25,9 @@ struct Options {
     std::string screenshot;
     int frames = 60;
     std::vector<std::string> checkFiles;
+    std::string record;  // --record: where the run's replay is written
+    // The window keeps a replay of each run of a mode (off for screenshots and tests).
+    bool keepReplays = true;
 };
 
 }  // namespace app

@@ -18,6 +18,7 @@
 // destroyed under the pointer is simply forgotten.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Handle.h"
@@ -58,6 +59,12 @@ public:
     // Escape closes an open list first; true when it did.
     bool closeList();
 
+    // Hears each user action as a console line (`click`, `slide`, `pick`, `drag`, and the
+    // replay's own `field-insert`, `field-erase`, `field-end` for keystrokes in a field).
+    std::function<void(const std::string& line)> onUserAction;
+    // A word the console reads back as `s` exactly.
+    static std::string quoted(const std::string& s);
+
     // What the painter shows.
     engine::Component* pressed() const { return pressed_.get(); }
     engine::Component* hovered() const { return hovered_.get(); }
@@ -67,6 +74,8 @@ public:
     bool down() const { return down_; }
 
 private:
+    void tell(const char* command, engine::Object* target, const std::string& rest);
+    static std::string number(float v);
     void slideTo(const engine::UiLayout& layout, engine::Vec2 p);
     void endEdit();
     void focus(engine::InputField* field);

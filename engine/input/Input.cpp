@@ -42,6 +42,13 @@ void Input::beginFrame() {
 
 void Input::endFrame() { pressed_ = {}; }
 
+void Input::restore(const State& s) {
+    for (size_t i = 0; i < kAxes; ++i) setAxis(static_cast<Axis>(i), s.axes[i]);
+    down_ = s.down;
+    pressed_ = s.pressed;
+    pressedPending_ = {};
+}
+
 void Input::releaseAll() {
     axes_ = {};
     down_ = {};
