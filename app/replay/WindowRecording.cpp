@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/window/GameWindow.h"
+#include "game/records/GhostStore.h"
 #include "engine/prefs/PrefsStore.h"
 
 namespace app::replay {
@@ -14,6 +15,8 @@ namespace app::replay {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr int kRaceScene = 4;
 
 // The scenes that are runs of a mode, by build index, and the names their replays take.
 const char* modeName(int sceneIndex) {
@@ -43,6 +46,8 @@ void pruneReplays(const std::string& folder, size_t keep) {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         if (it->path().extension() == ".dtreplay") files.push_back({it->last_write_time(ec), it->path()});
+    // The best race's replay stays whatever else comes.
+    std::erase_if(files, [](const auto& f) { return f.second.filename().string().rfind("best-", 0) == 0; });
     if (files.size() <= keep) return;
     std::sort(files.begin(), files.end());
     for (size_t i = 0; i + keep < files.size(); ++i) fs::remove(files[i].second, ec);
@@ -62,6 +67,9 @@ void WindowRecording::attach(GameWindow& window) {
     recorder_->setOnFrameEnd([this](engine::Runtime& rt) { frameEnded(rt); });
     window.setUserActionListener([this](const std::string& line) { recorder_->action(line); });
     if (engine::Scene* s = window.runtime().scene()) scene_ = s->buildIndex();
+    runtime_ = &window.runtime();
+    // The ghost's best laps live beside the replays.
+    if (options_.keepReplays) game::GhostStore::of(window.runtime()).setFolder(folder_);
 }
 
 void WindowRecording::frameEnded(engine::Runtime& rt) {
@@ -84,6 +92,13 @@ void WindowRecording::keepModeRun(int sceneIndex) {
         return;
     }
     pruneReplays(folder_, kKeptReplays);
+    // A race whose lap became the ghost is the best race: its replay is kept apart.
+    const int improvements = runtime_ ? game::GhostStore::of(*runtime_).improvements() : 0;
+    if (sceneIndex == kRaceScene && improvements != ghostImprovements_) {
+        ghostImprovements_ = improvements;
+        std::error_code copyError;
+        fs::copy_file(path, fs::path(folder_) / "best-race.dtreplay", fs::copy_options::overwrite_existing, copyError);
+    }
 }
 
 void WindowRecording::finish() {

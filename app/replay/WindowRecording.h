@@ -2,7 +2,9 @@
 // ends (the player leaves free roam, the hunt, the race or the speed test, or closes the
 // window in one), the recording so far is kept as `<mode>-<local time>.dtreplay` in the
 // replays folder beside the store, marked to be watched from the mode's first frame. The
-// folder keeps the 20 newest. `--record FILE` also writes the whole run there at the end.
+// folder keeps the 20 newest, and apart from them `best-race.dtreplay`, the race whose lap
+// became the ghost's (the ghost's laps, `best-lap-*.dtghost`, live in the same folder).
+// `--record FILE` also writes the whole run there at the end.
 #pragma once
 
 #include <memory>
@@ -42,6 +44,8 @@ private:
     std::unique_ptr<ReplayRecorder> recorder_;
     int scene_ = -1;
     std::string folder_;
+    engine::Runtime* runtime_ = nullptr;
+    int ghostImprovements_ = 0;
 };
 
 }  // namespace app::replay

@@ -5,6 +5,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
 #include "game/state/money.h"
+#include "game/records/RecordBook.h"
 #include "game/zombies/Zombie.h"
 
 namespace game {
@@ -30,12 +31,25 @@ void setText(const engine::Ref<engine::Text>& t, std::string text) {
 
 }  // namespace
 
-void OnOff::start() { Zombie::ZombieCOUNT = 0; }
+void OnOff::start() {
+    Zombie::ZombieCOUNT = 0;
+    startWaveClock();
+}
+
+void OnOff::startWaveClock() {
+    waveStart_ = time().time;
+    waveRecorded_ = false;
+}
 
 void OnOff::update() {
     // Equality, not reaching: a counter that jumps past the quota completes nothing.
     auto complete = [this](const engine::Ref<engine::Object>& reward, const engine::Ref<engine::Object>& group) {
         show(reward);
+        if (!waveRecorded_) {
+            waveRecorded_ = true;
+            PrefsStore store = prefs();
+            records::offer(store, records::waveKey(zombievolna + 1), static_cast<float>(time().time - waveStart_));
+        }
         if (engine::Object* g = group.get(); g && !g->destroyPending()) scene()->destroy(*g);
     };
     if (zombievolna == 0 && Zombie::ZombieCOUNT == kQuota1) complete(nagrada, zombvolnaOBJ1);
@@ -44,9 +58,13 @@ void OnOff::update() {
     setText(ZombieTEXT, std::to_string(Zombie::ZombieCOUNT));
 }
 
-void OnOff::zombvvoln1() { startSequence(ub25()); }
+void OnOff::zombvvoln1() {
+    startWaveClock();
+    startSequence(ub25());
+}
 
 void OnOff::zombivoln2() {
+    startWaveClock();
     zombievolna = 1;
     Zombie::ZombieCOUNT = 0;
     setText(zombcounttext, "40");
@@ -56,6 +74,7 @@ void OnOff::zombivoln2() {
 }
 
 void OnOff::zombivoln3() {
+    startWaveClock();
     zombievolna = 2;
     Zombie::ZombieCOUNT = 0;
     setText(zombcounttext, "60");

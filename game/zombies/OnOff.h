@@ -63,6 +63,10 @@ public:
     void update() override;
 
 private:
+    // The records: game time the wave under way started, and whether its time went in.
+    double waveStart_ = 0;
+    bool waveRecorded_ = false;
+    void startWaveClock();
     // Waits 3 s, then hides the banner held in `banner` and plays the wave-start sound.
     TimedSequence hideBannerAfter3s(engine::Ref<engine::Object> OnOff::*banner);
 };

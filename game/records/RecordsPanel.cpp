@@ -1,0 +1,45 @@
+#include "game/records/RecordsPanel.h"
+
+#include "engine/core/Registry.h"
+#include "game/freeroam/TestSpeed.h"
+#include "game/records/RecordBook.h"
+
+namespace game {
+
+namespace {
+
+const char* const kLevels[] = {"Low", "normal", "high", "hard"};
+
+std::string orDash(const PrefsStore& prefs, const std::string& key) {
+    auto t = records::best(prefs, key);
+    return t ? records::timeText(*t) : "-";
+}
+
+}  // namespace
+
+void RecordsPanel::Refresh() {
+    if (!list) return;
+    const PrefsStore store = prefs();
+    std::string text = "Тест скорости:\n";
+    bool any = false;
+    for (int kmh = TestSpeed::kMinTarget; kmh <= TestSpeed::kMaxTarget; ++kmh)
+        if (auto t = records::best(store, records::speedTestKey(kmh))) {
+            text += "  0-" + std::to_string(kmh) + " км/ч  " + records::timeText(*t) + "\n";
+            any = true;
+        }
+    if (!any) text += "  -\n";
+    text += "Гонка (время / круг):\n";
+    for (int level = 1; level <= 4; ++level)
+        text += std::string("  ") + kLevels[level - 1] + "  " + orDash(store, records::raceTimeKey(level)) + " / " +
+                orDash(store, records::raceLapKey(level)) + "\n";
+    text += "Охота на зомби:\n";
+    for (int wave = 1; wave <= 3; ++wave)
+        text += "  волна " + std::to_string(wave) + "  " + orDash(store, records::waveKey(wave)) + (wave < 3 ? "\n" : "");
+    list->text = text;
+}
+
+void registerRecordsPanel(engine::Registry& r) {
+    r.add<RecordsPanel>("RecordsPanel").field("list", &RecordsPanel::list).op("Refresh", &RecordsPanel::Refresh);
+}
+
+}  // namespace game
