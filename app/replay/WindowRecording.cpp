@@ -58,6 +58,9 @@ WindowRecording::WindowRecording(const Options& o) : options_(o), folder_(defaul
 void WindowRecording::install(GameWindow& window) {
     window.session().setBeforeFirstScene([this](engine::Runtime& rt) {
         recorder_ = std::make_unique<ReplayRecorder>(rt, options_, /*windowed=*/true);
+        runtime_ = &rt;
+        // The ghost's best laps live beside the replays.
+        if (options_.keepReplays) game::GhostStore::of(rt).setFolder(folder_);
     });
 }
 
@@ -67,9 +70,6 @@ void WindowRecording::attach(GameWindow& window) {
     recorder_->setOnFrameEnd([this](engine::Runtime& rt) { frameEnded(rt); });
     window.setUserActionListener([this](const std::string& line) { recorder_->action(line); });
     if (engine::Scene* s = window.runtime().scene()) scene_ = s->buildIndex();
-    runtime_ = &window.runtime();
-    // The ghost's best laps live beside the replays.
-    if (options_.keepReplays) game::GhostStore::of(window.runtime()).setFolder(folder_);
 }
 
 void WindowRecording::frameEnded(engine::Runtime& rt) {

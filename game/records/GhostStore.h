@@ -30,7 +30,11 @@ class GhostStore : public engine::Service {
 public:
     static GhostStore& of(engine::Runtime& runtime);
 
-    void setFolder(std::string folder) { folder_ = std::move(folder); }
+    // Laps read before are read again from the new folder.
+    void setFolder(std::string folder) {
+        folder_ = std::move(folder);
+        laps_.clear();
+    }
     // The best lap of `circuit`, or null.
     const GhostLap* best(const std::string& circuit);
     // Keeps `lap` when it beats the best; true when it did.

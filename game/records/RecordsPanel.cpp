@@ -8,7 +8,8 @@ namespace game {
 
 namespace {
 
-const char* const kLevels[] = {"Low", "normal", "high", "hard"};
+// As the race's level buttons name them.
+const char* const kLevels[] = {"Лёгкий", "Средний", "Сложный", "Очень сложный"};
 
 std::string orDash(const PrefsStore& prefs, const std::string& key) {
     auto t = records::best(prefs, key);

@@ -121,7 +121,7 @@ TEST(RecordsPlay, TheSpeedTestTimeIsKeptAndTheGaragePanelShowsTheRecords) {
     char shown[16];
     std::snprintf(shown, sizeof shown, "%d:%02d.%02d", ms / 60000, ms / 1000 % 60, (ms + 5) / 10 % 100);
     EXPECT_NE(text.find(std::string("0-60 км/ч  ") + shown), std::string::npos) << text;
-    EXPECT_NE(text.find("normal  1:23.46 / 0:41.00"), std::string::npos) << text;
-    EXPECT_NE(text.find("hard  - / -"), std::string::npos) << text;
+    EXPECT_NE(text.find("Средний  1:23.46 / 0:41.00"), std::string::npos) << text;
+    EXPECT_NE(text.find("Очень сложный  - / -"), std::string::npos) << text;
     EXPECT_NE(text.find("волна 3  -"), std::string::npos) << text;
 }
