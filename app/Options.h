@@ -7,8 +7,6 @@
 
 namespace app {
 
-inline constexpr const char* kVersion = "0.1.0";
-
 struct Options {
     bool headless = false;
     std::string script;      // file, or "-" for standard input
@@ -28,6 +26,7 @@ struct Options {
     std::string record;  // --record: where the run's replay is written
     // The window keeps a replay of each run of a mode (off for screenshots and tests).
     bool keepReplays = true;
+    std::string dataDir;  // empty: look where the game is installed or built
 };
 
 }  // namespace app

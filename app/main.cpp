@@ -5,8 +5,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/scene/ContentDir.h"
+
 #include "app/Options.h"
 #include "app/Run.h"
+#include "app/Version.h"
 #include "app/replay/ReplayRun.h"
 #include "app/Soak.h"
 
@@ -38,6 +41,7 @@ int main(int argc, char** argv) {
     replay->add_option("file", replayFile, "The replay file")->required();
     replay->add_flag("--headless", replayHeadless, "Re-simulate without a window, then run --script on the end state");
     replay->add_option("--script", replayScript, "Console lines (queries) run on the end state (FILE, or -)");
+    cli.add_option("--data-dir", o.dataDir, "Folder of the game's content (default: where it is installed)");
 
     auto* check = cli.add_subcommand("check", "Validate all content, or the given scene and template files");
     check->add_option("files", o.checkFiles, "Files to check (default: everything in the build list)");
@@ -53,6 +57,14 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return cli.exit(e) == 0 ? 0 : 2;
     }
+    engine::ContentSearch content = engine::findContent(o.dataDir);
+    if (content.found.empty()) {
+        std::fprintf(stderr, "drivetown: cannot find the game's content (a folder holding build.json); looked in:\n");
+        for (const std::string& folder : content.tried) std::fprintf(stderr, "  %s\n", folder.c_str());
+        std::fprintf(stderr, "give --data-dir DIR or set DRIVETOWN_DATA_DIR\n");
+        return 1;
+    }
+    engine::ContentDir::useAsStandard({content.found});
     if (*check) return app::runCheck(o);
     if (*cartest) return app::runCarTest(o);
     if (*soak) return app::runSoak(o, soakOptions);

@@ -12,6 +12,7 @@
 #include "app/window/InterstitialView.h"
 #include "app/window/WidgetPainter.h"
 #include "app/window/WidgetTextures.h"
+#include "app/window/WindowIcon.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -85,6 +86,7 @@ std::optional<std::string> GameWindow::open(const Options& o, bool hidden) {
     std::string error;
     gl_ = engine::GlContext::create(g, error);
     if (!gl_) return error;
+    setWindowIcon(gl_->window(), engine::ContentDir::standard().root + "/icon.png");
     forward_ = engine::ForwardRenderer::create(gl_->isEs(), error);
     if (!forward_) return error;
     drawData_ = DrawDataRenderer::create(gl_->isEs(), error);
@@ -108,7 +110,6 @@ std::optional<std::string> GameWindow::open(const Options& o, bool hidden) {
     auto& assets = runtime().services().emplace<engine::RenderAssets>();
     sceneRenderer_ = std::make_unique<engine::SceneRenderer>(*forward_, assets);
     runtime().setFrontEnd(this);
-    kits::ads::LocalAdNetwork::of(runtime()).setPlayerCloses(true);
     // SDL starts with text input on; it is wanted only while a field is being edited.
     SDL_StopTextInput();
     open_ = true;

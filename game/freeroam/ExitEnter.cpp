@@ -121,9 +121,8 @@ bool ExitEnter::poiskSteps() {
 }
 
 void ExitEnter::repairMONEY() {
-    // No check of the balance, but it stops at the bottom of its range instead of wrapping.
-    int32_t& balance = money::moneyy;
-    balance = balance < INT32_MIN + kRepairPrice ? INT32_MIN : balance - kRepairPrice;
+    // No check of the balance: a repair may leave a debt.
+    money::add(-kRepairPrice);
 }
 
 void ExitEnter::stopgame() {
