@@ -193,7 +193,7 @@ std::string encode(const Replay& r) {
     w.fixed(r.seed);
     w.fixed(static_cast<uint32_t>(r.sceneIndex));
     w.str(r.sceneFile);
-    w.u8(r.windowed ? 1 : 0);
+    w.u8((r.windowed ? 1 : 0) | (r.adverts ? 2 : 0));
     w.varint(r.viewFrom);
     w.varint(r.stored.size());
     for (auto& s : r.stored) {
@@ -251,7 +251,7 @@ DecodeResult decode(std::string_view bytes) {
     if (bytes.size() < sizeof kMagic + 2 + 8) return refuse("the replay is cut short");
     std::string_view body = bytes.substr(0, bytes.size() - 8);
     Reader sum(bytes.substr(bytes.size() - 8));
-    uint64_t stored;
+    uint64_t stored = 0;
     sum.fixed(stored);
     if (stored != fnv1a(body)) return refuse("the replay is damaged (its checksum does not match)");
 
@@ -261,11 +261,12 @@ DecodeResult decode(std::string_view bytes) {
     uint8_t flags;
     uint64_t storedCount;
     if (!h.str(out.gameVersion) || !h.fixed(out.contentHash) || !h.fixed(out.seed) || !h.fixed(sceneIndex) ||
-        !h.str(out.sceneFile) || !h.u8(flags) || flags > 1 || !h.varint(out.viewFrom) || !h.varint(storedCount) ||
+        !h.str(out.sceneFile) || !h.u8(flags) || flags > 3 || !h.varint(out.viewFrom) || !h.varint(storedCount) ||
         storedCount > kMaxString)
         return refuse("the replay's header is damaged");
     out.sceneIndex = static_cast<int32_t>(sceneIndex);
     out.windowed = flags & 1;
+    out.adverts = flags & 2;
     if (out.sceneIndex < -1 || (out.sceneIndex == -1) == out.sceneFile.empty())
         return refuse("the replay's header names no scene");
     for (uint64_t i = 0; i < storedCount; ++i) {

@@ -42,8 +42,10 @@ struct Replay {
     uint32_t seed = 0;
     int32_t sceneIndex = 0;  // -1: sceneFile
     std::string sceneFile;
-    // The run was played in the window: adverts were closed by the player.
+    // The run was played in the window.
     bool windowed = false;
+    // The run had an advertising key, so adverts were shown (the key itself is not kept).
+    bool adverts = false;
     // The first frame of the part worth watching (the window's replay starts there).
     uint64_t viewFrom = 0;
     std::vector<engine::PrefsStore::StoredValue> stored;

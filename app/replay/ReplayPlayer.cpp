@@ -1,5 +1,6 @@
 #include "app/replay/ReplayPlayer.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -11,6 +12,7 @@
 #include "engine/prefs/PrefsService.h"
 #include "engine/scene/ContentDir.h"
 #include "engine/scene/SceneLoadService.h"
+#include "kits/ads/AppKeySetting.h"
 #include "kits/ads/LocalAdNetwork.h"
 
 namespace app::replay {
@@ -27,7 +29,9 @@ void ReplayPlayer::prepare() {
             if (v.type == engine::PrefsStore::ValueType::Float) prefs->store().setFloat(v.key, v.f);
             else prefs->store().setInt(v.key, v.i);
         }
-    kits::ads::LocalAdNetwork::of(runtime_).setPlayerCloses(replay_.windowed);
+    // Adverts come as they came in the recorded run: a key of the right form (the local
+    // network only checks the form) or one it refuses, whatever this machine's settings say.
+    setenv(kits::ads::kAppKeyVariable, replay_.adverts ? std::string(48, '0').c_str() : "none", 1);
     engine::SceneLoadService::of(runtime_).setSwitchGate([this](uint64_t) { return switchThisFrame_; });
 }
 

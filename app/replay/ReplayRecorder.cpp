@@ -5,11 +5,13 @@
 #include <fstream>
 
 #include "app/ScriptLexer.h"
+#include "app/Version.h"
 #include "app/replay/ContentHash.h"
 #include "app/replay/EndState.h"
 #include "engine/prefs/PrefsService.h"
 #include "engine/scene/ContentDir.h"
 #include "engine/scene/SceneLoadService.h"
+#include "kits/ads/AppKeySetting.h"
 
 namespace app::replay {
 
@@ -18,6 +20,7 @@ ReplayRecorder::ReplayRecorder(engine::Runtime& runtime, const Options& o, bool 
     replay_.contentHash = contentHash(engine::ContentDir::standard().root);
     replay_.seed = o.seed;
     replay_.windowed = windowed;
+    replay_.adverts = kits::ads::isWellFormedAppKey(kits::ads::readAppKey());
     if (!o.sceneFile.empty()) {
         std::error_code ec;
         auto abs = std::filesystem::absolute(o.sceneFile, ec);
@@ -43,7 +46,7 @@ void ReplayRecorder::attach(engine::FrontEnd* inner) {
 void ReplayRecorder::action(std::string line) { pending_.push_back(std::move(line)); }
 
 FrameChanges& ReplayRecorder::current(uint64_t frame) {
-    if (replay_.frames.empty() || replay_.frames.back().frame != frame) replay_.frames.push_back({frame});
+    if (replay_.frames.empty() || replay_.frames.back().frame != frame) replay_.frames.push_back(FrameChanges{frame, std::nullopt, std::nullopt, {}, false});
     return replay_.frames.back();
 }
 

@@ -27,11 +27,16 @@ TEST_P(RecordOffer, KeepsOnlyABetterTime) {
     f.usePrefs();
     game::PrefsStore prefs(&f.runtime);
     const Offer& o = GetParam();
-    if (o.before > 0) ASSERT_TRUE(offer(prefs, raceTimeKey(2), o.before));
+    if (o.before > 0) {
+        ASSERT_TRUE(offer(prefs, raceTimeKey(2), o.before));
+    }
     EXPECT_EQ(offer(prefs, raceTimeKey(2), o.offered), o.kept);
     auto b = best(prefs, raceTimeKey(2));
-    if (o.after == 0) EXPECT_FALSE(b);
-    else EXPECT_FLOAT_EQ(b.value_or(-1), o.after);
+    if (o.after == 0) {
+        EXPECT_FALSE(b);
+    } else {
+        EXPECT_FLOAT_EQ(b.value_or(-1), o.after);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(RecordBook, RecordOffer, ::testing::Values(
