@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "app/replay/ReplayFile.h"
@@ -18,14 +19,11 @@ namespace {
         }                                                               \
     } while (0)
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+void check(std::string_view bytes) {
     using namespace app::replay;
-    std::string_view bytes(reinterpret_cast<const char*>(data), size);
     DecodeResult first = decode(bytes);
     REQUIRE(first.replay.has_value() != !first.error.empty());
-    if (!first.replay) return 0;
+    if (!first.replay) return;
     const Replay& r = *first.replay;
     REQUIRE(r.frames.size() <= r.frameCount + 1);
     for (size_t i = 1; i < r.frames.size(); ++i) REQUIRE(r.frames[i - 1].frame < r.frames[i].frame);
@@ -33,5 +31,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DecodeResult second = decode(again);
     REQUIRE(second.replay);
     REQUIRE(encode(*second.replay) == again);
+}
+
+}  // namespace
+
+// The bytes as they are, then with their last 8 bytes made the checksum of the rest, so the
+// fuzzer reaches the header and frames behind the checksum.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    check(bytes);
+    if (bytes.size() >= 8) {
+        uint64_t sum = app::replay::fnv1a(std::string_view(bytes).substr(0, bytes.size() - 8));
+        for (int i = 0; i < 8; ++i) bytes[bytes.size() - 8 + i] = static_cast<char>(sum >> (8 * i));
+        check(bytes);
+    }
     return 0;
 }
