@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/InputField.h"
 #include "app/replay/ContentHash.h"
+#include "app/replay/ReplayRecorder.h"
 #include "engine/prefs/PrefsService.h"
 #include "engine/scene/ContentDir.h"
 #include "engine/scene/SceneLoadService.h"
@@ -81,6 +82,8 @@ std::optional<std::string> ReplayPlayer::step() {
         if (c.dt) dt_ = *c.dt;
         for (const std::string& line : c.actions) {
             if (windowOnly(line)) continue;
+            // Only what a recorder writes: no queries, and no frames run outside the count.
+            if (!changesTheGame(line)) return "frame " + std::to_string(f) + ": \"" + line + "\" is not a recorded action";
             if (auto e = console_->execute(line))
                 return "frame " + std::to_string(f) + ": the game refused \"" + line + "\": " + *e;
         }

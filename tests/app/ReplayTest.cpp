@@ -231,6 +231,14 @@ INSTANTIATE_TEST_SUITE_P(
                     return encode(r);
                 },
                 "other content"},
+        // An action no recorder writes: frames run outside the replay's count.
+        Refusal{"not an action",
+                [](const std::string&) {
+                    Replay r = soundReplay();
+                    r.frames = {{2, std::nullopt, std::nullopt, {"frames 100000000000"}, false}};
+                    return encode(r);
+                },
+                "is not a recorded action"},
         // A sound file whose run ended elsewhere than it says.
         Refusal{"diverged",
                 [](const std::string&) {
