@@ -106,9 +106,8 @@ void ExitEnter::characterpoint() {
     if (!SKIN) return;
     SKIN->hide();
     Player->show();
-    kits::enginesound::EngineSound* sound = kits::enginesound::findFirstEngineSound(*scene());
-    if (!sound) return;
-    sound->setEnabled(true);
+    // The spawner's chosen model may play already: then it stays the only voice.
+    if (!kits::enginesound::switchOnEngineSound(*scene())) return;
     car.detachFromParent();
 }
 

@@ -3,10 +3,12 @@
 # from the source tree: `check` of all content and a headless script must work, and no
 # source or build path may be written into the installed program. Then packs the .deb and
 # checks its contents and dependencies.
-# Usage: install_test.sh BUILD_DIR SOURCE_DIR
+# Usage: install_test.sh BUILD_DIR SOURCE_DIR [sanitized]
+# (a sanitizer build keeps its checks' source locations, so the path check is left out there)
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
+sanitized=${3:-}
 work=$(mktemp -d /tmp/drivetown-install.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "install test: $*" >&2; exit 1; }
@@ -20,7 +22,9 @@ for f in usr/share/games/drivetown/build.json usr/share/applications/drivetown.d
          usr/share/icons/hicolor/scalable/apps/drivetown.svg; do
   [ -f "$work/root/$f" ] || fail "missing $f"
 done
-if grep -qF "$source" "$game"; then fail "the installed program holds the source path $source"; fi
+if [ -z "$sanitized" ] && grep -qF "$source" "$game"; then
+  fail "the installed program holds the source path $source"
+fi
 
 # Moved away from where it was installed and run from another folder, it still finds its
 # content beside itself; the source tree's content is out of its reach.

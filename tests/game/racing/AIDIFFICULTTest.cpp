@@ -184,6 +184,23 @@ TEST(AIDIFFICULT, ActivecarLiftsThePlayersCarToTheTopAndSwitchesOnTheFirstEngine
     EXPECT_FALSE(second.enabled());
 }
 
+TEST(AIDIFFICULT, AfterTheSpawnerChoseAModelItsVoiceStaysTheOnlyOne) {
+    DifficultyRig f;
+    f.playerCar(nullptr);
+    Object& sounds = f.create("Engines");
+    kits::enginesound::EngineSound* models[3];
+    for (auto*& m : models) {
+        m = &sounds.addComponent<kits::enginesound::EngineSound>();
+        m->setEnabled(false);
+    }
+    models[2]->setEnabled(true);  // engine model 2, switched on 2 s into the level
+    f.frames(1);
+    f.press("activecar");
+    EXPECT_FALSE(models[0]->enabled()) << "a second engine voice";
+    EXPECT_FALSE(models[1]->enabled());
+    EXPECT_TRUE(models[2]->enabled());
+}
+
 TEST(AIDIFFICULT, WithoutAPlayersCarTheOpponentsStillStartButNoSoundIsSwitchedOn) {
     DifficultyRig f;
     auto& sound = f.create("Sounds").addComponent<kits::enginesound::EngineSound>();
