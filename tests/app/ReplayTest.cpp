@@ -58,7 +58,7 @@ TEST(Replay, ARecordedRaceReplaysToTheSameCarsBalanceAndFrame) {
     expectSameEnd("frames 2\n"
                   "click /Canvas/Hud/LevelPanel/normalButton\n"
                   "click /Canvas/Hud/LevelPanel/StartButton\n"
-                  "run 10.5\n"
+                  "run 5.5\n"
                   "input throttle 1\n"
                   "run 3\n"
                   "input steer 0.4\n"
@@ -68,7 +68,7 @@ TEST(Replay, ARecordedRaceReplaysToTheSameCarsBalanceAndFrame) {
                   "frames 1\n"
                   "key reset up\n"
                   "run 2\n"
-                  "move vehicle -99 1 -88\n"
+                  "move vehicle 0 1 -200\n"
                   "run 1\n",
                   queries, "--prefs " + store.path + " --scene 4", "race");
 }

@@ -82,6 +82,7 @@ TEST(GaragePlay, AnEngineBoughtAndFittedStaysAfterARestartAndThePriceLeavesTheBa
     RunResult second = app_test::runGame(
         "frames 30\n"
         "vehicle\n"
+        "get /Canvas/CarPanel/TorqueText Text.text\n"
         "click /Canvas/NavBar/ShopButton\n"
         "frames 2\n"
         "get " + kCard + "FitButton\n"
@@ -110,31 +111,61 @@ TEST(GaragePlay, AnEngineBoughtAndFittedStaysAfterARestartAndThePriceLeavesTheBa
         store.args(1));
     ASSERT_EQ(second.status, 0) << second.err;
     v = second.values();
-    ASSERT_EQ(v.size(), 16u);
+    ASSERT_EQ(v.size(), 17u);
     EXPECT_EQ(v[0]["maxSpeed"], 170.0);
     EXPECT_EQ(v[0]["engineTorque"], 360.0);
-    EXPECT_TRUE(v[1]["live"]);
-    EXPECT_FALSE(v[2]["live"]);
-    EXPECT_EQ(v[3], true);
-    EXPECT_EQ(v[4], false);
-    EXPECT_EQ(v[5], std::to_string(kStartMoney - kPrice) + "$");
-    EXPECT_EQ(v[6], "360-Engine Torque");
-    EXPECT_FALSE(v[7]["live"]) << "no loading screen before a mode is started";
-    EXPECT_FALSE(v[8]["live"]) << "the mode list takes the engine shop's place";
-    EXPECT_TRUE(v[9]["live"]) << "the mode button shows the loading screen";
+    EXPECT_EQ(v[1], "360-Engine Torque") << "the fitted engine's figures from the start";
+    EXPECT_TRUE(v[2]["live"]);
+    EXPECT_FALSE(v[3]["live"]);
+    EXPECT_EQ(v[4], true);
+    EXPECT_EQ(v[5], false);
+    EXPECT_EQ(v[6], std::to_string(kStartMoney - kPrice) + "$");
+    EXPECT_EQ(v[7], "360-Engine Torque");
+    EXPECT_FALSE(v[8]["live"]) << "no loading screen before a mode is started";
+    EXPECT_FALSE(v[9]["live"]) << "the mode list takes the engine shop's place";
+    EXPECT_TRUE(v[10]["live"]) << "the mode button shows the loading screen";
     for (const char* widget : {"loadbar", "bartxt"})
-        EXPECT_EQ(v[10][widget].get<std::string>().rfind("/Canvas/LoadingPanel/", 0), 0u)
+        EXPECT_EQ(v[11][widget].get<std::string>().rfind("/Canvas/LoadingPanel/", 0), 0u)
             << "the selector fills the loading screen's " << widget;
-    EXPECT_EQ(v[11]["scene"], 1) << "the garage stays while the loading screen waits";
-    EXPECT_EQ(v[12]["scene"], 6);
+    EXPECT_EQ(v[12]["scene"], 1) << "the garage stays while the loading screen waits";
+    EXPECT_EQ(v[13]["scene"], 6);
     auto scenes = second.events("scene");
     ASSERT_EQ(scenes.size(), 1u);
     EXPECT_EQ(scenes[0]["index"], 6);
-    EXPECT_EQ(v[13]["name"], "Car0");
-    EXPECT_EQ(v[13]["maxSpeed"], 170.0);
-    EXPECT_EQ(v[13]["engineTorque"], 360.0);
-    EXPECT_EQ(v[14]["value"], kStartMoney - kPrice);
-    EXPECT_EQ(v[15]["value"], 1);
+    EXPECT_EQ(v[14]["name"], "Car0");
+    EXPECT_EQ(v[14]["maxSpeed"], 170.0);
+    EXPECT_EQ(v[14]["engineTorque"], 360.0);
+    EXPECT_EQ(v[15]["value"], kStartMoney - kPrice);
+    EXPECT_EQ(v[16]["value"], 1);
 }
 
 }  // namespace
+
+// The garage marks the chosen paint and engine model, and offers model buttons only for the
+// models the shown car has (the first car has three, the second four).
+TEST(GaragePlay, TheChosenPaintAndModelAreMarkedAndOnlyTheCarsModelsOffered) {
+    app_test::RunResult r = app_test::runGame(
+        "set-prefs Ind 3\n"
+        "load 1\n"
+        "frames 30\n"
+        "get /Canvas/PaintPanel/Paint3/Chosen\n"
+        "get /Canvas/PaintPanel/Paint0/Chosen\n"
+        "get /Canvas/Shop/Hood/Model3\n"
+        "set-static TestEstOff.index 2\n"
+        "frames 1\n"
+        "get /Canvas/Shop/Hood/Model2/Chosen\n"
+        "get /Canvas/Shop/Hood/Model0/Chosen\n"
+        "click /Canvas/CarPanel/NextButton\n"
+        "frames 2\n"
+        "get /Canvas/Shop/Hood/Model3\n",
+        "--prefs :memory:");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto v = r.values();
+    ASSERT_EQ(v.size(), 6u) << r.err;
+    EXPECT_TRUE(v[0]["active"]) << "the stored paint";
+    EXPECT_FALSE(v[1]["active"]);
+    EXPECT_FALSE(v[2]["active"]) << "no fourth model on the first car";
+    EXPECT_TRUE(v[3]["active"]) << "the chosen model";
+    EXPECT_FALSE(v[4]["active"]);
+    EXPECT_TRUE(v[5]["active"]) << "the second car has a fourth model";
+}

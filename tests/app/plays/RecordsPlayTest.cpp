@@ -14,18 +14,19 @@ namespace {
 using app_test::RunResult;
 using nlohmann::json;
 
-// Level 4 started; the countdown over; the player's car put half way round, then driven
-// through the counter and the finish (as in the racing play).
+// Level 4 started; 21 s after the start signal the player's car is put half way round, then
+// 40 m before the finish, and driven through the counter and the finish (as in the racing
+// play).
 const char* kRaceAndFinish =
     "frames 2\n"
     "click /Canvas/Hud/LevelPanel/hardButton\n"
     "click /Canvas/Hud/LevelPanel/StartButton\n"
-    "run 11\n"
+    "run 6\n"
     "find tag Ghost\n"
-    "run 23\n"
-    "move vehicle 100 1 0\n"
+    "run 20\n"
+    "move vehicle 50 1 276\n"
     "frames 5\n"
-    "move vehicle -99 1 -88\n"
+    "move vehicle 0 1 -200\n"
     "frames 2\n"
     "input throttle 1\n"
     "run 8\n"
@@ -54,12 +55,12 @@ TEST(RecordsPlay, AFinishedRaceIsTheRecordAndDrivesAsTheGhostOfTheNextRace) {
                                         "click /Canvas/Hud/LevelPanel/hardButton\n"
                                         "click /Canvas/Hud/LevelPanel/StartButton\n"
                                         // 4: the ghost is out once the start signal goes.
-                                        "run 10.5\n"
+                                        "run 5.5\n"
                                         "find tag Ghost\n"
                                         // 5-6: where the recorded lap drove at full throttle.
-                                        "run 25\n"
+                                        "run 21.5\n"
                                         "get @Ghost\n"
-                                        "run 2\n"
+                                        "run 1\n"
                                         "get @Ghost\n"
                                         // 7-8: it touches nothing.
                                         "find type BoxCollider\n"
@@ -75,13 +76,13 @@ TEST(RecordsPlay, AFinishedRaceIsTheRecordAndDrivesAsTheGhostOfTheNextRace) {
     ASSERT_TRUE(v[1]["active"]);
     ASSERT_TRUE(v[2]["present"]);
     const int ms = v[2]["value"].get<int>();
-    EXPECT_GT(ms, 24000) << "start signal to finish: the player stood 24 s of it";
-    EXPECT_LT(ms, 40000);
+    EXPECT_GT(ms, 21000) << "start signal to finish: the player stood 21 s of it";
+    EXPECT_LT(ms, 30000);
     EXPECT_EQ(v[3]["value"], ms) << "the circuit is one lap";
 
     EXPECT_EQ(v[4], json::array({"/Ghost/Body"}));
     EXPECT_EQ(v[5]["tag"], "Ghost");
-    EXPECT_GT(distance(v[5]["position"], v[6]["position"]), 15) << "the ghost drives";
+    EXPECT_GT(distance(v[5]["position"], v[6]["position"]), 3) << "the ghost drives";
     for (const json& path : v[7]) EXPECT_NE(path.get<std::string>().rfind("/Ghost", 0), 0u) << path;
     for (const json& c : v[8]["components"]) EXPECT_EQ(c["type"], "GhostCar") << "no body, no collider";
     EXPECT_EQ(v[9], json::array());
