@@ -102,6 +102,7 @@ std::optional<std::string> GameSession::open(const Options& o, bool windowed) {
             return joinLines(tableProblems);
     }
 
+    if (beforeFirstScene_) beforeFirstScene_(*runtime_);
     if (!o.sceneFile.empty()) return loadFile(o.sceneFile);
     return loadIndex(o.scene >= 0 ? o.scene : 0);
 }

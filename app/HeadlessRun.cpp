@@ -3,17 +3,29 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "app/Console.h"
 #include "app/GameSession.h"
 #include "app/Run.h"
 #include "app/ScriptReader.h"
+#include "app/replay/ReplayRecorder.h"
 #include "engine/prefs/PrefsStore.h"
 
 namespace app {
 
 namespace {
+
+// With --record, the replay of the run so far is written however the script ends.
+bool saveRecording(replay::ReplayRecorder* recorder, const std::string& path) {
+    if (!recorder) return true;
+    if (auto e = replay::writeReplayFile(path, replay::encode(recorder->snapshot()))) {
+        std::fprintf(stderr, "drivetown: %s\n", e->c_str());
+        return false;
+    }
+    return true;
+}
 
 // Ends the session; changes it could not save are a failure of the run.
 int closeWith(GameSession& session, int status) {
@@ -42,6 +54,12 @@ int runHeadless(const Options& o) {
     }
 
     GameSession session;
+    std::unique_ptr<replay::ReplayRecorder> recorder;
+    if (!o.record.empty())
+        session.setBeforeFirstScene([&](engine::Runtime& rt) {
+            recorder = std::make_unique<replay::ReplayRecorder>(rt, o, /*windowed=*/false);
+            recorder->attach(nullptr);
+        });
     if (auto error = session.open(o, /*windowed=*/false)) {
         std::fprintf(stderr, "drivetown: %s\n", error->c_str());
         return 1;
@@ -56,17 +74,21 @@ int runHeadless(const Options& o) {
         if (read == ScriptReader::Status::End) break;
         if (read == ScriptReader::Status::Failed) {
             std::fprintf(stderr, "drivetown: cannot read script %s after line %d\n", name.c_str(), lineNo);
+            saveRecording(recorder.get(), o.record);
             return closeWith(session, 1);
         }
         ++lineNo;
         if (read == ScriptReader::Status::TooLong) {
             std::fprintf(stderr, "%s:%d: line longer than %zu bytes\n", name.c_str(), lineNo, ScriptReader::kMaxLineBytes);
+            saveRecording(recorder.get(), o.record);
             return closeWith(session, 2);
         }
         if (auto error = console.execute(line)) {
             std::fprintf(stderr, "%s:%d: %s\n", name.c_str(), lineNo, error->c_str());
+            saveRecording(recorder.get(), o.record);
             return closeWith(session, 2);
         }
+        if (recorder && replay::changesTheGame(line)) recorder->action(line);
         if (engine::PrefsStore::terminationRequested()) break;
     }
     if (engine::PrefsStore::terminationRequested()) {
@@ -74,9 +96,11 @@ int runHeadless(const Options& o) {
         // saved, and the status says a signal ended the run, as if it had not been caught.
         int sig = engine::PrefsStore::terminationSignal();
         std::fprintf(stderr, "drivetown: stopped by signal %d at %s:%d\n", sig, name.c_str(), lineNo);
+        saveRecording(recorder.get(), o.record);
         return closeWith(session, 128 + sig);
     }
-    return closeWith(session, 0);
+    const bool saved = saveRecording(recorder.get(), o.record);
+    return closeWith(session, saved ? 0 : 1);
 }
 
 }  // namespace app

@@ -267,6 +267,11 @@ void GameWindow::resetInput() {
     runtime().input().releaseAll();
 }
 
+void GameWindow::setUserActionListener(std::function<void(const std::string&)> f) {
+    userAction_ = f;
+    pointer_.onUserAction = std::move(f);
+}
+
 Uint32 GameWindow::windowId() const { return SDL_GetWindowID(gl_->window()); }
 
 void GameWindow::suspend() {
@@ -401,7 +406,10 @@ void GameWindow::feedInput(engine::Runtime& rt) {
 void GameWindow::handleKeyDown(const SDL_Event& e, const engine::UiLayout& layout) {
     const SDL_Scancode key = e.key.keysym.scancode;
     if (interstitialShowing()) {
-        if (key == SDL_SCANCODE_ESCAPE) runtime().service<kits::ads::LocalAdNetwork>()->closeInterstitial();
+        if (key == SDL_SCANCODE_ESCAPE) {
+            if (userAction_) userAction_("close-advert");
+            runtime().service<kits::ads::LocalAdNetwork>()->closeInterstitial();
+        }
         return;
     }
     // The settings screen waits for a key to bind: this one, or Escape to keep the old.
@@ -467,7 +475,10 @@ void GameWindow::handlePointer(const SDL_Event& e, const engine::UiLayout& layou
 
     auto adPress = [&](Vec2 p) { adClosePressed_ = close.contains(p); };
     auto adRelease = [&](Vec2 p) {
-        if (adClosePressed_ && close.contains(p)) ads->closeInterstitial();
+        if (adClosePressed_ && close.contains(p)) {
+            if (userAction_) userAction_("close-advert");
+            ads->closeInterstitial();
+        }
         adClosePressed_ = false;
     };
 

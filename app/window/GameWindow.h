@@ -28,6 +28,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <memory>
 #include <optional>
 #include <string>
@@ -98,6 +100,12 @@ public:
     // The next frame drawn is kept in memory (RGBA, top row first) for lastFrame().
     void captureNextFrame() { capture_ = true; }
     const std::vector<std::uint8_t>& lastFrame() const { return captured_; }
+
+    // Hears every user action that changes the game but is not Input: the widgets' (see
+    // WidgetPointer::onUserAction) and the advert closed ("close-advert"). Replays record them.
+    void setUserActionListener(std::function<void(const std::string& line)> f);
+    // The keys and pointer events queued since the last frame, taken (a replay's own keys).
+    std::vector<SDL_Event> takeEvents() { return std::exchange(queue_, {}); }
 
     // Lets go of everything held: keys, pads' latches, fingers, the pointer, the mouse's fire.
     void resetInput();
@@ -188,6 +196,7 @@ private:
     bool showStats_ = false;
     bool announceScreenshot_ = false;  // F12 says where it went; --screenshot stays quiet
 
+    std::function<void(const std::string&)> userAction_;
     bool pauseOnFocus_ = true;
     bool focused_ = true, minimized_ = false, suspended_ = false;
     float savedVolume_ = 1;
