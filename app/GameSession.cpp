@@ -68,6 +68,7 @@ std::optional<std::string> GameSession::open(const Options& o, bool windowed) {
     std::vector<std::string> assetProblems;
     assets.loadMaterials(content.materials(), assetProblems);
     if (std::error_code ec; std::filesystem::is_directory(content.models(), ec)) assets.loadModels(content.models(), assetProblems);
+    if (std::error_code ec; std::filesystem::exists(content.shapes(), ec)) assets.loadShapes(content.shapes(), assetProblems);
     if (!assetProblems.empty()) return joinLines(assetProblems);
 
     int quality = o.quality >= 0 ? o.quality : kDefaultQuality;

@@ -17,6 +17,8 @@ struct QualitySettings {
     float drawDistance = 500;
     // The scene renders at this fraction of the window's size and is scaled up.
     float resolutionScale = 1;
+    // Noise octaves of the sky's clouds; 0 draws a clear sky.
+    int cloudOctaves = 4;
 
     static constexpr int kLowest = 0;
     static constexpr int kHighest = 5;

@@ -8,6 +8,8 @@ extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 

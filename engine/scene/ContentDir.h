@@ -1,4 +1,4 @@
-// Where content lives: build.json, scenes/, templates/, materials.json and models/ under one
+// Where content lives: build.json, scenes/, templates/, materials.json, shapes.json and models/ under one
 // root. The game's root is the source tree's content/ folder; tests use their own.
 #pragma once
 
@@ -17,6 +17,7 @@ struct ContentDir {
     std::string templateFile(const std::string& name) const { return templates() + "/" + name + ".json"; }
     std::string materials() const { return root + "/materials.json"; }
     std::string models() const { return root + "/models"; }
+    std::string shapes() const { return root + "/shapes.json"; }
     // A path in build.json or on the command line: as given when absolute, else from the root.
     std::string file(const std::string& relative) const;
 };
