@@ -78,6 +78,8 @@ std::unique_ptr<ForwardRenderer> ForwardRenderer::create(bool es, std::string& e
     if (!r->sky_) return nullptr;
     r->particle_ = ShaderProgram::build("particle", shaders::kParticleVertex, shaders::kParticleFragment, es, error);
     if (!r->particle_) return nullptr;
+    r->fxaa_ = ShaderProgram::build("fxaa", shaders::kSkyVertex, shaders::kFxaaFragment, es, error);
+    if (!r->fxaa_) return nullptr;
     // Particles: per-instance centre and size, colour, and kind, from one stream buffer.
     glGenVertexArrays(1, &r->particleVao_);
     glGenBuffers(1, &r->particleBuffer_);
@@ -132,10 +134,12 @@ void ForwardRenderer::setQuality(int level, bool applyExpensiveChanges) {
 void ForwardRenderer::releaseTargets() {
     if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
     if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
-    unsigned buffers[3] = {sceneColor_, sceneDepth_, resolveColor_};
+    unsigned buffers[3] = {sceneTexture_ ? 0u : sceneColor_, sceneDepth_, resolveColor_};
     for (unsigned b : buffers)
         if (b) glDeleteRenderbuffers(1, &b);
+    if (sceneTexture_) glDeleteTextures(1, &sceneColor_);
     sceneFbo_ = resolveFbo_ = sceneColor_ = sceneDepth_ = resolveColor_ = 0;
+    sceneTexture_ = false;
     targetWidth_ = targetHeight_ = 0;
     samples_ = -1;
 }
@@ -143,11 +147,14 @@ void ForwardRenderer::releaseTargets() {
 void ForwardRenderer::ensureTargets(int width, int height) {
     int samples = std::min(quality_.msaaSamples, maxSamples_);
     if (samples < 2) samples = 0;
-    if (width == targetWidth_ && height == targetHeight_ && samples == samples_) return;
+    // FXAA reads the finished picture, so it is drawn into a texture.
+    const bool texture = samples == 0 && quality_.fxaa;
+    if (width == targetWidth_ && height == targetHeight_ && samples == samples_ && texture == sceneTexture_) return;
     releaseTargets();
     targetWidth_ = width;
     targetHeight_ = height;
     samples_ = samples;
+    sceneTexture_ = texture;
 
     auto storage = [&](unsigned rb, GLenum format, int s) {
         glBindRenderbuffer(GL_RENDERBUFFER, rb);
@@ -155,12 +162,24 @@ void ForwardRenderer::ensureTargets(int width, int height) {
         else glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
     };
     glGenFramebuffers(1, &sceneFbo_);
-    glGenRenderbuffers(1, &sceneColor_);
     glGenRenderbuffers(1, &sceneDepth_);
-    storage(sceneColor_, GL_RGBA8, samples);
     storage(sceneDepth_, GL_DEPTH_COMPONENT24, samples);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    if (texture) {
+        glGenTextures(1, &sceneColor_);
+        glBindTexture(GL_TEXTURE_2D, sceneColor_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+    } else {
+        glGenRenderbuffers(1, &sceneColor_);
+        storage(sceneColor_, GL_RGBA8, samples);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
     if (samples > 0) {
         glGenFramebuffers(1, &resolveFbo_);
@@ -248,6 +267,25 @@ void ForwardRenderer::render(const DrawList& list, std::span<const CameraView> c
     for (const CameraView* camera : order) cameraPass(list, *camera, light, sceneWidth, sceneHeight);
     glDisable(GL_SCISSOR_TEST);
 
+    if (sceneTexture_) {
+        // Smoothed and scaled onto the window in one pass.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(fxaa_->id());
+        glUniform2f(fxaa_->uniform("uTexel"), 1.0f / static_cast<float>(sceneWidth), 1.0f / static_cast<float>(sceneHeight));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, sceneColor_);
+        glBindVertexArray(skyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+        glEnable(GL_CULL_FACE);
+        glEnable(GL_DEPTH_TEST);
+        glBindVertexArray(0);
+        glUseProgram(0);
+        return;
+    }
     // Resolve the samples, then scale onto the window.
     unsigned source = sceneFbo_;
     if (samples_ > 0) {

@@ -1,6 +1,7 @@
 // The forward renderer: draws a DrawList through a list of cameras with one directional
 // light, into an offscreen target sized by the quality level's resolution scale and
-// multisampling, then scales it onto the window's back buffer.
+// multisampling, then scales it onto the window's back buffer (smoothing its edges with FXAA
+// where the level asks for that instead of samples).
 //
 // Per frame: a shadow pass (when the light casts shadows and the quality level allows them)
 // for the camera that fills most of the screen, then each camera in depth order: clear its
@@ -70,7 +71,7 @@ private:
     // Sorts `visible_` by material and mesh, uploads their matrices and draws each run.
     void drawVisible(const DrawList& list, bool depthOnly, int& calls, int& instances);
 
-    std::unique_ptr<ShaderProgram> lit_, depth_, sky_, particle_;
+    std::unique_ptr<ShaderProgram> lit_, depth_, sky_, particle_, fxaa_;
     unsigned skyVao_ = 0;
     unsigned particleVao_ = 0, particleBuffer_ = 0;
     std::vector<float> particleData_;
@@ -87,6 +88,8 @@ private:
     unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     unsigned resolveFbo_ = 0, resolveColor_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0, samples_ = -1;
+    // The scene's colour is a texture (for FXAA) rather than a renderbuffer.
+    bool sceneTexture_ = false;
     int maxSamples_ = 0;
 
     unsigned shadowFbo_ = 0, shadowMap_ = 0;

@@ -67,12 +67,27 @@ MeshData loft(std::vector<LoftSection> sections, const LoftOptions& options) {
     std::sort(sections.begin(), sections.end(), [](const LoftSection& a, const LoftSection& b) { return a.z < b.z; });
     const float z0 = sections.front().z, z1 = sections.back().z;
     if (!(z1 > z0)) return m;
-    const float step = std::max(options.step, 0.005f);
-    const int rings = std::max(2, static_cast<int>(std::ceil((z1 - z0) / step)) + 1);
+    // Rings where the outline changes: at each section, at least every `step`, and
+    // closely across each arch so that it reads round.
+    std::vector<float> zs;
+    for (const LoftSection& s : sections) zs.push_back(s.z);
+    const float step = std::max(options.step, 0.01f);
+    const int spans = std::max(1, static_cast<int>(std::ceil((z1 - z0) / step)));
+    for (int i = 1; i < spans; ++i) zs.push_back(z0 + (z1 - z0) * static_cast<float>(i) / static_cast<float>(spans));
+    constexpr int kArchRings = 12;
+    for (const LoftArch& a : options.arches)
+        for (int i = 0; i <= kArchRings; ++i) zs.push_back(a.z - a.radius + 2 * a.radius * static_cast<float>(i) / kArchRings);
+    std::sort(zs.begin(), zs.end());
+    std::vector<float> kept;
+    for (float z : zs)
+        if (z >= z0 && z <= z1 && (kept.empty() || z - kept.back() > 1e-3f)) kept.push_back(z);
+    if (kept.back() < z1 - 1e-3f) kept.push_back(z1);
+    else kept.back() = z1;
+    const int rings = static_cast<int>(kept.size());
 
     std::vector<LoftSection> ring(static_cast<std::size_t>(rings));
     for (int i = 0; i < rings; ++i) {
-        float z = z0 + (z1 - z0) * static_cast<float>(i) / static_cast<float>(rings - 1);
+        float z = kept[static_cast<std::size_t>(i)];
         LoftSection s = interpolate(sections, z);
         for (const LoftArch& a : options.arches) {
             float dz = z - a.z;

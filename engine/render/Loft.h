@@ -25,8 +25,9 @@ struct LoftArch {
 struct LoftOptions {
     // Corner radius of the cross-section, metres (bounded by its size).
     float corner = 0.05f;
-    // Distance between generated rings along Z; sections are interpolated in between.
-    float step = 0.1f;
+    // Greatest distance between rings along Z (sections are interpolated in between); rings
+    // also fall on every section and closely across every arch.
+    float step = 0.5f;
     int cornerSegments = 4;
     std::vector<LoftArch> arches;
 };

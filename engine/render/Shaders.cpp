@@ -270,6 +270,39 @@ void main() {
 }
 )";
 
+// Fast approximate anti-aliasing over the finished picture (drawn with the sky's
+// screen-covering triangle): where the brightness changes across an edge, blend along it.
+const char* const kFxaaFragment = R"(
+precision highp float;
+in vec2 vNdc;
+layout(location = 0) out vec4 fragColor;
+uniform sampler2D uTexture;
+uniform vec2 uTexel;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec2 uv = vNdc * 0.5 + 0.5;
+    vec3 m = texture(uTexture, uv).rgb;
+    float nw = luma(texture(uTexture, uv + vec2(-1.0, -1.0) * uTexel).rgb);
+    float ne = luma(texture(uTexture, uv + vec2(1.0, -1.0) * uTexel).rgb);
+    float sw = luma(texture(uTexture, uv + vec2(-1.0, 1.0) * uTexel).rgb);
+    float se = luma(texture(uTexture, uv + vec2(1.0, 1.0) * uTexel).rgb);
+    float lm = luma(m);
+    float lo = min(lm, min(min(nw, ne), min(sw, se)));
+    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.0312, hi * 0.125)) {
+        fragColor = vec4(m, 1.0);
+        return;
+    }
+    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * uTexel;
+    vec3 a = 0.5 * (texture(uTexture, uv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(uTexture, uv + dir * (2.0 / 3.0 - 0.5)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uTexture, uv - dir * 0.5).rgb + texture(uTexture, uv + dir * 0.5).rgb);
+    float lb = luma(b);
+    fragColor = vec4(lb < lo || lb > hi ? a : b, 1.0);
+}
+)";
+
 #undef DT_INSTANCED_INPUTS
 #undef DT_DISPLAY_ENCODE
 

@@ -12,5 +12,6 @@ extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+extern const char* const kFxaaFragment;
 
 }  // namespace engine::shaders

@@ -65,7 +65,7 @@ TEST_F(WindowRenderTest, QualityLevelsZeroThreeAndFiveLookDifferent) {
         quality.setLevel(levels[i]);
         frames[i] = shot("quality" + std::to_string(levels[i]));
     }
-    // Level 0 has no shadows and half the resolution; 5 multisamples and filters more.
+    // Level 0 has no shadows and a low resolution; 3 smooths edges, 5 multisamples and filters more.
     EXPECT_GT(differingPixels(frames[0], frames[2]), pixels() / 40);
     EXPECT_GT(differingPixels(frames[0], frames[1]), pixels() / 40);
     EXPECT_GT(differingPixels(frames[1], frames[2]), pixels() / 700);
