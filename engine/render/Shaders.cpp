@@ -179,6 +179,7 @@ uniform vec3 uCameraUp;
 out vec2 vCorner;
 out vec4 vColor;
 out float vAdditive;
+out float vLying;
 void main() {
     const vec2 corners[6] = vec2[6](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(1.0, 1.0),
                                     vec2(-1.0, -1.0), vec2(1.0, 1.0), vec2(-1.0, 1.0));
@@ -190,19 +191,23 @@ void main() {
     vCorner = c;
     vColor = aColor;
     vAdditive = aKind.x;
+    vLying = aKind.y;
     gl_Position = uViewProj * vec4(p, 1.0);
 }
 )";
 
-// A soft round puff; premultiplied so that one blend state serves smoke and light.
+// A soft round puff (a soft-edged square for marks on the ground, so that a row of them
+// reads as a streak); premultiplied so that one blend state serves smoke and light.
 const char* const kParticleFragment = R"(
 precision mediump float;
 in vec2 vCorner;
 in vec4 vColor;
 in float vAdditive;
+in float vLying;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    float r = dot(vCorner, vCorner);
+    vec2 a2 = abs(vCorner);
+    float r = vLying > 0.5 ? max(a2.x, a2.y) : dot(vCorner, vCorner);
     float a = vColor.a * (1.0 - smoothstep(0.15, 1.0, r));
     if (a <= 0.004) discard;
     fragColor = vec4(vColor.rgb * a, a * (1.0 - vAdditive));

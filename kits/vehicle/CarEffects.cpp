@@ -25,7 +25,7 @@ using engine::Vec3;
 // Wheels slide when Bullet's grip share falls below this.
 constexpr float kSlideGrip = 0.7f;
 // Metres between skid marks along a sliding wheel's path.
-constexpr float kMarkSpacing = 0.22f;
+constexpr float kMarkSpacing = 0.12f;
 // Seconds between looks at the ground under the car.
 constexpr float kGroundCheckPeriod = 0.3f;
 
@@ -84,7 +84,8 @@ void CarEffects::lateUpdate() {
         const bool sliding = slide > 0 && speed > 8;
         if (sliding) {
             const char* puff = loose_ ? "dust" : "tyre-smoke";
-            fx->emit(puff, contact + Vec3{0, 0.2f, 0}, forward * -1.0f + Vec3{0, 0.6f, 0}, due(trail.smoke, 40 * slide, dt));
+            // Puffs start clear of the road so that their quads do not cut into it.
+            fx->emit(puff, contact + Vec3{0, 0.5f, 0}, forward * -1.0f + Vec3{0, 0.6f, 0}, due(trail.smoke, 40 * slide, dt));
             if (!loose_ && (!trail.marked || engine::length(contact - trail.lastMark) >= kMarkSpacing)) {
                 fx->emit("skid", contact + Vec3{0, 0.015f, 0});
                 trail.lastMark = contact;
@@ -94,7 +95,7 @@ void CarEffects::lateUpdate() {
             trail.marked = false;
         }
         if (loose_ && speed > 20)
-            fx->emit("dust", contact + Vec3{0, 0.15f, 0}, forward * (-0.02f * speed) + Vec3{0, 0.8f, 0},
+            fx->emit("dust", contact + Vec3{0, 0.45f, 0}, forward * (-0.02f * speed) + Vec3{0, 0.8f, 0},
                      due(trail.dust, std::min(speed, 120.0f) * 0.15f, dt));
     }
 
