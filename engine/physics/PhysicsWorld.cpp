@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <btBulletDynamicsCommon.h>
@@ -46,6 +47,24 @@ QueryHit makeHit(const btCollisionObject* object, const btVector3& point, const 
         hit.collider = childUser ? childUser : hit.user;
     }
     return hit;
+}
+
+// Whether the segment from `from` to `to` passes within the box [lo, hi] (a slab test).
+bool segmentMeetsBox(const btVector3& from, const btVector3& to, const btVector3& lo, const btVector3& hi) {
+    float enter = 0, leave = 1;
+    for (int i = 0; i < 3; ++i) {
+        const float d = to[i] - from[i];
+        if (std::fabs(d) < 1e-12f) {
+            if (from[i] < lo[i] || from[i] > hi[i]) return false;
+            continue;
+        }
+        float t0 = (lo[i] - from[i]) / d, t1 = (hi[i] - from[i]) / d;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    return true;
 }
 
 bool validCast(Vec3 origin, Vec3 direction, float maxDistance) {
@@ -216,7 +235,27 @@ std::optional<QueryHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3
     btTransform from(btQuaternion::getIdentity(), toBullet(origin));
     btTransform to(btQuaternion::getIdentity(), toBullet(origin + normalize(direction) * maxDistance));
     FilteredConvexCallback callback(from.getOrigin(), to.getOrigin(), QueryRules::from(filter), true);
-    world_->convexSweepTest(&sphere, from, to, callback);
+    if (callback.rules.mask & (PhysicsGroup::Static | PhysicsGroup::Trigger)) {
+        world_->convexSweepTest(&sphere, from, to, callback);
+    } else {
+        // Only moving bodies wanted (a car watching for the cars ahead): rather than walk the
+        // broadphase along the whole sweep, past every static box of the scene, try the moving
+        // bodies whose bounds the swept sphere meets. Each is tested as the sweep would test
+        // it, and the closest hit wins either way.
+        // The bounds are the broadphase tree's own (a body's box, a little fatter), grown by
+        // the sphere, as the broadphase walk would meet them.
+        const btVector3 grow(radius, radius, radius);
+        for (int i = 0, n = world_->getNonStaticRigidBodies().size(); i < n; ++i) {
+            btRigidBody* body = world_->getNonStaticRigidBodies()[i];
+            auto* proxy = static_cast<btDbvtProxy*>(body->getBroadphaseHandle());
+            if (!proxy || !proxy->leaf || !callback.needsCollision(proxy)) continue;
+            const btDbvtVolume& bounds = proxy->leaf->volume;
+            if (!segmentMeetsBox(from.getOrigin(), to.getOrigin(), bounds.Mins() - grow, bounds.Maxs() + grow)) continue;
+            btCollisionWorld::objectQuerySingle(&sphere, from, to, body, body->getCollisionShape(), body->getWorldTransform(),
+                                                callback, 0);
+            if (callback.m_closestHitFraction == 0) break;
+        }
+    }
     if (!callback.hasHit()) return std::nullopt;
     return makeHit(callback.m_hitCollisionObject, callback.m_hitPointWorld, callback.m_hitNormalWorld,
                    callback.m_closestHitFraction * maxDistance, callback.child);
