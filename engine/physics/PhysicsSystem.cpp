@@ -391,19 +391,21 @@ void PhysicsSystem::syncBeforeStep() {
             continue;
         }
         const Transform& t = rb.object().transform();
-        uint64_t version = t.worldVersion();
+        Vec3 position;
+        Quat rotation;
+        const uint64_t version = t.worldPose(position, rotation);
         if (body.dormant()) {
-            body.wake(t.position(), t.rotation());
+            body.wake(position, rotation);
         } else {
             if (version == rb.syncedVersion_) continue;
             // Kinematic: follow the transform. Dynamic: someone moved it; jump there.
-            follow(body, t.position(), t.rotation());
+            follow(body, position, rotation);
         }
         rb.syncedVersion_ = version;
         if (limbs)
             if (Object* character = limbs->character.get())
-                limbs->reach = std::max(limbs->reach, distance(character->transform().position(), t.position()) +
-                                                          body.boundingRadius());
+                limbs->reach = std::max(limbs->reach,
+                                        distance(character->transform().position(), position) + body.boundingRadius());
     }
     prune(standalone_);
     for (auto& ref : standalone_) {
