@@ -3,7 +3,7 @@ PRESET ?= default
 BUILD := build/$(PRESET)
 ARGS ?=
 
-.PHONY: setup configure build run test test-asan bench fuzz clean
+.PHONY: setup configure build run test test-asan bench fuzz package clean
 
 setup:
 	@./scripts/setup.sh
@@ -36,6 +36,12 @@ fuzz: setup
 	@for t in $(FUZZ_TARGETS); do mkdir -p build/fuzz/corpus/$$t build/fuzz/crashes && \
 	  build/fuzz/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=build/fuzz/crashes/$$t- \
 	  $$([ -f fuzz/$$t.dict ] && echo -dict=fuzz/$$t.dict) build/fuzz/corpus/$$t fuzz/corpus/$$t || exit 1; done
+
+# A .deb of a release build, in build/package/.
+package: setup
+	@[ -f build/package/build.ninja ] || cmake --preset package
+	cmake --build build/package
+	cd build/package && cpack -G DEB
 
 clean:
 	rm -rf build

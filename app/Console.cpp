@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <ostream>
 
 #include "app/ConsoleWidgets.h"
@@ -133,7 +134,7 @@ std::optional<std::string> Console::execute(std::string_view text) {
     if (cmd == "load") {
         if (auto e = args(1, 1)) return e;
         auto n = parseInteger(w[1]);
-        if (!n) return "load takes a build index";
+        if (!n || *n < INT32_MIN || *n > INT32_MAX) return "load takes a build index";
         if (!host_.loadIndex) return "no scenes to load";
         return host_.loadIndex(static_cast<int>(*n));
     }
@@ -333,12 +334,19 @@ std::optional<std::string> Console::execute(std::string_view text) {
         if (w.size() < 3) return "'set-prefs' takes a key and a value";
         Json value;
         if (auto e = valueFrom(2, value)) return e;
-        if (value.is_number_integer()) {
+        // Read wide and checked before narrowing: a too-large integer must not wrap (2^64-1 to
+        // -1), nor a number past the float range become infinity.
+        if (value.is_number_unsigned()) {
+            if (value.get<unsigned long long>() > INT32_MAX) return "integer out of 32-bit range";
+            host_.prefs->setInt(w[1], static_cast<int>(value.get<unsigned long long>()));
+        } else if (value.is_number_integer()) {
             auto i = value.get<long long>();
             if (i < INT32_MIN || i > INT32_MAX) return "integer out of 32-bit range";
             host_.prefs->setInt(w[1], static_cast<int>(i));
-        } else if (value.is_number_float() && std::isfinite(value.get<double>())) {
-            host_.prefs->setFloat(w[1], value.get<float>());
+        } else if (value.is_number_float()) {
+            double d = value.get<double>();
+            if (!std::isfinite(static_cast<float>(d))) return "number out of float range";
+            host_.prefs->setFloat(w[1], static_cast<float>(d));
         } else {
             return "set-prefs takes an integer or a number";
         }

@@ -7,8 +7,6 @@
 
 namespace app {
 
-inline constexpr const char* kVersion = "0.1.0";
-
 struct Options {
     bool headless = false;
     std::string script;      // file, or "-" for standard input
@@ -25,6 +23,7 @@ struct Options {
     std::string screenshot;
     int frames = 60;
     std::vector<std::string> checkFiles;
+    std::string dataDir;  // empty: look where the game is installed or built
 };
 
 }  // namespace app

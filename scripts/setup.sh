@@ -8,7 +8,8 @@ packages=(
   libbullet-dev librecast-dev libsdl2-dev libepoxy-dev libimgui-dev libstb-dev
   libsqlite3-dev nlohmann-json3-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl-mesa0 libclang-rt-14-dev
+  fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl-mesa0 libclang-rt-14-dev mold
+  desktop-file-utils appstream dpkg-dev man-db groff-base
 )
 
 missing=()

@@ -12,10 +12,10 @@
 #include "app/window/InterstitialView.h"
 #include "app/window/WidgetPainter.h"
 #include "app/window/WidgetTextures.h"
+#include "app/window/WindowIcon.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
-#include "engine/physics/CharacterController.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/ForwardRenderer.h"
 #include "engine/render/GlContext.h"
@@ -24,6 +24,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/ContentDir.h"
+#include "game/platform/ShooterKit.h"
 #include "kits/ads/LocalAdNetwork.h"
 
 namespace app {
@@ -40,6 +41,10 @@ std::string timestampedName() {
     if (std::tm* local = std::localtime(&t)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", local);
     return std::string("drivetown-") + stamp + ".png";
 }
+
+// Degrees the view turns per pixel the mouse moves, and per drawable pixel a finger drags.
+constexpr float kMouseLookDegrees = 0.18f;
+constexpr float kTouchLookDegrees = 0.25f;
 
 bool isPointerEvent(Uint32 type) {
     switch (type) {
@@ -85,6 +90,7 @@ std::optional<std::string> GameWindow::open(const Options& o, bool hidden) {
     std::string error;
     gl_ = engine::GlContext::create(g, error);
     if (!gl_) return error;
+    setWindowIcon(gl_->window(), engine::ContentDir::standard().root + "/icon.png");
     forward_ = engine::ForwardRenderer::create(gl_->isEs(), error);
     if (!forward_) return error;
     drawData_ = DrawDataRenderer::create(gl_->isEs(), error);
@@ -108,7 +114,6 @@ std::optional<std::string> GameWindow::open(const Options& o, bool hidden) {
     auto& assets = runtime().services().emplace<engine::RenderAssets>();
     sceneRenderer_ = std::make_unique<engine::SceneRenderer>(*forward_, assets);
     runtime().setFrontEnd(this);
-    kits::ads::LocalAdNetwork::of(runtime()).setPlayerCloses(true);
     // SDL starts with text input on; it is wanted only while a field is being edited.
     SDL_StopTextInput();
     open_ = true;
@@ -220,6 +225,9 @@ void GameWindow::resetInput() {
     pointer_.cancel();
     mouseFire_ = mouseFireTapped_ = false;
     widgetFinger_ = -1;
+    endLookDrag();
+    lookFinger_ = -1;
+    look_ = {};
     adClosePressed_ = false;
     runtime().input().releaseAll();
 }
@@ -254,15 +262,11 @@ bool GameWindow::interstitialShowing() {
     return ads && ads->interstitialShowing();
 }
 
-bool GameWindow::someoneOnFoot(const engine::Scene* scene) {
-    bool walking = false;
-    if (scene)
-        scene->forEachObject([&](engine::Object& o) {
-            if (walking || !o.live()) return;
-            auto* c = o.getComponent<engine::CharacterController>();
-            walking = c && c->enabled();
-        });
-    return walking;
+bool GameWindow::playerOnFoot() { return game::ShooterKit(&runtime()).playerOnFoot(); }
+
+void GameWindow::endLookDrag() {
+    if (lookDrag_ && gl_) SDL_SetRelativeMouseMode(SDL_FALSE);
+    lookDrag_ = false;
 }
 
 bool GameWindow::hasPlayer() const {
@@ -313,7 +317,12 @@ void GameWindow::feedInput(engine::Runtime& rt) {
     // A click shorter than a frame still fires once.
     extra.fire = mouseFire_ || mouseFireTapped_;
     mouseFireTapped_ = false;
-    controls_.apply(rt.input(), extra, someoneOnFoot(scene));
+    // The game says who the player is: its walker, on foot or riding in the car.
+    const bool onFoot = playerOnFoot();
+    if (!onFoot) endLookDrag();
+    if (onFoot) rt.input().addLook(look_.yaw, look_.pitch);
+    look_ = {};
+    controls_.apply(rt.input(), extra, onFoot);
 }
 
 void GameWindow::handleKeyDown(const SDL_Event& e) {
@@ -346,7 +355,16 @@ void GameWindow::handlePointer(const SDL_Event& e, const engine::UiLayout& layou
 
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN: {
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || widgetFinger_ >= 0) return;
+            if (e.button.which == SDL_TOUCH_MOUSEID) return;
+            if (e.button.button == SDL_BUTTON_RIGHT) {
+                // Held, it turns the view on foot; the pointer is hidden and held meanwhile.
+                if (!ad && playerOnFoot() && !lookDrag_) {
+                    lookDrag_ = true;
+                    SDL_SetRelativeMouseMode(SDL_TRUE);
+                }
+                return;
+            }
+            if (e.button.button != SDL_BUTTON_LEFT || widgetFinger_ >= 0) return;
             Vec2 p = fromWindowPoint(float(e.button.x), float(e.button.y));
             if (ad) return adPress(p);
             // Whatever the widgets do not take is the game's: the left button fires.
@@ -354,7 +372,9 @@ void GameWindow::handlePointer(const SDL_Event& e, const engine::UiLayout& layou
             return;
         }
         case SDL_MOUSEBUTTONUP: {
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || widgetFinger_ >= 0) return;
+            if (e.button.which == SDL_TOUCH_MOUSEID) return;
+            if (e.button.button == SDL_BUTTON_RIGHT) return endLookDrag();
+            if (e.button.button != SDL_BUTTON_LEFT || widgetFinger_ >= 0) return;
             Vec2 p = fromWindowPoint(float(e.button.x), float(e.button.y));
             mouseFire_ = false;
             if (ad) return adRelease(p);
@@ -362,7 +382,13 @@ void GameWindow::handlePointer(const SDL_Event& e, const engine::UiLayout& layou
             return;
         }
         case SDL_MOUSEMOTION: {
-            if (e.motion.which == SDL_TOUCH_MOUSEID || widgetFinger_ >= 0 || ad) return;
+            if (e.motion.which == SDL_TOUCH_MOUSEID || ad) return;
+            if (lookDrag_) {
+                look_.yaw += float(e.motion.xrel) * kMouseLookDegrees;
+                look_.pitch -= float(e.motion.yrel) * kMouseLookDegrees;
+                return;
+            }
+            if (widgetFinger_ >= 0) return;
             pointer_.move(layout, fromWindowPoint(float(e.motion.x), float(e.motion.y)));
             return;
         }
@@ -373,19 +399,36 @@ void GameWindow::handlePointer(const SDL_Event& e, const engine::UiLayout& layou
             if (touch_.fingerDown(e.tfinger.fingerId, p, size)) return;
             if (widgetFinger_ < 0 && !pointer_.down()) {
                 widgetFinger_ = e.tfinger.fingerId;
-                pointer_.press(layout, p);
+                if (pointer_.press(layout, p)) return;
+                // Open ground: on foot the finger drags the view round instead.
+                if (lookFinger_ < 0 && playerOnFoot()) {
+                    pointer_.cancel();
+                    widgetFinger_ = -1;
+                    lookFinger_ = e.tfinger.fingerId;
+                    lookFingerAt_ = p;
+                }
             }
             return;
         }
         case SDL_FINGERMOTION: {
             Vec2 p{e.tfinger.x * size.x, e.tfinger.y * size.y};
             if (touch_.fingerMove(e.tfinger.fingerId, p, size)) return;
+            if (e.tfinger.fingerId == lookFinger_) {
+                look_.yaw += (p.x - lookFingerAt_.x) * kTouchLookDegrees;
+                look_.pitch -= (p.y - lookFingerAt_.y) * kTouchLookDegrees;
+                lookFingerAt_ = p;
+                return;
+            }
             if (e.tfinger.fingerId == widgetFinger_ && !ad) pointer_.move(layout, p);
             return;
         }
         case SDL_FINGERUP: {
             Vec2 p{e.tfinger.x * size.x, e.tfinger.y * size.y};
             if (touch_.fingerUp(e.tfinger.fingerId)) return;
+            if (e.tfinger.fingerId == lookFinger_) {
+                lookFinger_ = -1;
+                return;
+            }
             if (e.tfinger.fingerId != widgetFinger_) {
                 if (ad) adRelease(p);
                 return;
@@ -423,6 +466,8 @@ void GameWindow::render(engine::Runtime& rt) {
     if (scene) {
         engine::UiLayout layout = engine::layoutUi(*scene, screen());
         caretClock_ = std::fmod(caretClock_ + rt.time().unscaledDeltaTime, 1.0);
+        // The on-foot view goes over the scene and under the widgets.
+        hud_.paint(*ImGui::GetBackgroundDrawList(), rt, screen(), fonts_, rt.time().deltaTime);
         painter_->paint(*ImGui::GetBackgroundDrawList(), layout, pointer_, caretClock_ < 0.5);
     }
     ImDrawList& top = *ImGui::GetForegroundDrawList();

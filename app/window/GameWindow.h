@@ -28,6 +28,7 @@
 #include "app/Options.h"
 #include "app/window/FrameStatsView.h"
 #include "app/window/PlayerControls.h"
+#include "app/window/ShooterHud.h"
 #include "app/window/TouchControls.h"
 #include "app/window/WidgetFonts.h"
 #include "app/window/WidgetPointer.h"
@@ -48,6 +49,11 @@ namespace app {
 class DrawDataRenderer;
 class WidgetPainter;
 class WidgetTextures;
+
+// Degrees the view is to turn in the next frame.
+struct ViewTurn {
+    float yaw = 0, pitch = 0;
+};
 
 class GameWindow : public engine::FrontEnd {
 public:
@@ -98,6 +104,7 @@ public:
     int widgetDrawCalls() const;
     const WidgetPointer& pointer() const { return pointer_; }
     const TouchControls& touchControls() const { return touch_; }
+    const ShooterHud& shooterHud() const { return hud_; }
     // Gamepads open now.
     size_t padCount() const { return controls_.padCount(); }
     const WidgetFonts& fonts() const { return fonts_; }
@@ -117,8 +124,8 @@ private:
     engine::Vec2 fromWindowPoint(float x, float y) const;
     engine::Vec2 screen() const { return {float(width()), float(height())}; }
     bool hasPlayer() const;
-    // A live, enabled character controller walks the scene (see PlayerControls).
-    static bool someoneOnFoot(const engine::Scene* scene);
+    bool playerOnFoot();
+    void endLookDrag();
     void saveScreenshot(int w, int h);
 
     std::unique_ptr<engine::GlContext> gl_;
@@ -134,6 +141,7 @@ private:
     WidgetPointer pointer_;
     PlayerControls controls_;
     TouchControls touch_;
+    ShooterHud hud_;
     FrameStatsView stats_;
     std::vector<SDL_Event> queue_;
     bool open_ = false;
@@ -142,6 +150,12 @@ private:
     bool mouseFireTapped_ = false;
     bool mouseOnWidgets_ = false;
     int64_t widgetFinger_ = -1;
+    // On foot the right mouse button held, or a finger on open ground, turns the view by
+    // what it moves; the turn is handed to the frame as a look amount.
+    bool lookDrag_ = false;
+    int64_t lookFinger_ = -1;
+    engine::Vec2 lookFingerAt_;
+    ViewTurn look_;
     bool adClosePressed_ = false;
     bool textInput_ = false;
     bool showStats_ = false;

@@ -1,6 +1,7 @@
 // The full-screen interstitial advert of the local advertising stand-in, as the window shows
-// it: it covers everything and takes every press until the player closes it with the close
-// button in its top-right corner (or Escape, the desktop's back key).
+// it: it covers everything, the game stands paused behind it, and it takes every press until
+// the player closes it with the close button in its top-right corner (or Escape, the
+// desktop's back key), or it closes itself after 5 seconds.
 #pragma once
 
 #include "engine/core/Math.h"

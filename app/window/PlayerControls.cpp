@@ -92,6 +92,7 @@ void PlayerControls::apply(engine::Input& input, const ExtraControls& extra, boo
     float brake = std::max(back, extra.brake);
     float steer = stronger(right, extra.steer);
     float walkX = stronger(right, extra.steer), walkY = stronger(forward - back, extra.throttle - extra.brake);
+    float lookX = 0, lookY = 0;
     float handbrake = held(SDL_SCANCODE_SPACE) ? 1.0f : 0.0f;
     bool enterExit = held(SDL_SCANCODE_E) || extra.enterExit;
     bool fire = extra.fire;
@@ -108,6 +109,8 @@ void PlayerControls::apply(engine::Input& input, const ExtraControls& extra, boo
         steer = stronger(steer, x);
         walkX = stronger(walkX, x);
         walkY = stronger(walkY, y);
+        lookX = stronger(lookX, stick(SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_RIGHTX)));
+        lookY = stronger(lookY, -stick(SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_RIGHTY)));
         if (button(SDL_CONTROLLER_BUTTON_A)) handbrake = 1;
         enterExit = enterExit || button(SDL_CONTROLLER_BUTTON_Y);
         reset = reset || button(SDL_CONTROLLER_BUTTON_B);
@@ -122,6 +125,8 @@ void PlayerControls::apply(engine::Input& input, const ExtraControls& extra, boo
     input.setAxis(Axis::Handbrake, handbrake);
     input.setAxis(Axis::WalkX, walkX);
     input.setAxis(Axis::WalkY, walkY);
+    input.setAxis(Axis::LookX, lookX);
+    input.setAxis(Axis::LookY, lookY);
     const auto [enter, exit] = inOut_.update(enterExit, onFoot);
     const auto [reloadKey, resetKey] = reloadReset_.update(reloadReset, onFoot);
     reload = reload || reloadKey;

@@ -7,15 +7,15 @@
 // widget wants it first).
 //
 // Gamepads (SDL game controllers, plugged in or out at any time): right trigger throttle,
-// left trigger brake, left stick steers and walks, A handbrake, Y gets in or out, B resets,
+// left trigger brake, left stick steers and walks, right stick turns the view on foot, A handbrake, Y gets in or out, B resets,
 // X reloads, right shoulder fires, Start pauses.
 //
 // One key gets in and out, but the game hears `enter` and `exit` apart: on foot it is
 // `enter`, at the wheel `exit`, never both in one frame (getting in and straight back out).
 // The choice is made when the key goes down and kept while it is held, so the switch it
 // causes does not turn it into the other action. R does the same with `reload` on foot and
-// `reset` at the wheel. The front end tells which: someone is on foot while a live, enabled
-// character controller walks the scene.
+// `reset` at the wheel. The front end tells which by asking the game whether its walking
+// player is on foot (other characters, such as zombies, walk too and never count).
 //
 // Each axis takes the strongest of the keyboard, the pads and the touch controls (whose
 // pedals and steering walk too). A key pressed and let go between two frames still counts

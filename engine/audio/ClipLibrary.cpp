@@ -6,6 +6,7 @@
 #include "engine/audio/ClipRecipe.h"
 #include "engine/audio/ClipSynth.h"
 #include "engine/audio/RecipeReader.h"
+#include "engine/scene/ContentDir.h"
 
 namespace engine {
 
@@ -43,7 +44,7 @@ uint32_t seedFor(const std::string& name) {
 
 }  // namespace
 
-std::string ClipLibrary::defaultPath() { return std::string(DRIVETOWN_CONTENT_DIR) + "/sounds.json"; }
+std::string ClipLibrary::defaultPath() { return ContentDir::standard().sounds(); }
 
 bool readRecipeFile(const std::string& path, std::string& text, std::vector<std::string>& errors) {
     std::ifstream in(path, std::ios::binary);

@@ -54,6 +54,8 @@ inline Vec3 normalize(Vec3 v) {
 }
 inline Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 inline bool isFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline Vec3 absolute(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+inline bool isPositiveFinite(float v) { return std::isfinite(v) && v > 0.0f; }
 
 // Colour in 0..1, with alpha.
 struct Color {

@@ -11,6 +11,8 @@ std::optional<Axis> axisFromName(std::string_view n) {
     if (n == "handbrake") return Axis::Handbrake;
     if (n == "walk-x") return Axis::WalkX;
     if (n == "walk-y") return Axis::WalkY;
+    if (n == "look-x") return Axis::LookX;
+    if (n == "look-y") return Axis::LookY;
     return std::nullopt;
 }
 
@@ -35,18 +37,31 @@ void Input::setAction(Action a, bool down) {
     down_[i] = down;
 }
 
+void Input::addLook(float yawDegrees, float pitchDegrees) {
+    if (!std::isfinite(yawDegrees) || !std::isfinite(pitchDegrees)) return;
+    lookYawPending_ += yawDegrees;
+    lookPitchPending_ += pitchDegrees;
+}
+
 void Input::beginFrame() {
     pressed_ = pressedPending_;
     pressedPending_ = {};
+    lookYaw_ = lookYawPending_;
+    lookPitch_ = lookPitchPending_;
+    lookYawPending_ = lookPitchPending_ = 0;
 }
 
-void Input::endFrame() { pressed_ = {}; }
+void Input::endFrame() {
+    pressed_ = {};
+    lookYaw_ = lookPitch_ = 0;
+}
 
 void Input::releaseAll() {
     axes_ = {};
     down_ = {};
     pressed_ = {};
     pressedPending_ = {};
+    lookYaw_ = lookPitch_ = lookYawPending_ = lookPitchPending_ = 0;
 }
 
 }  // namespace engine

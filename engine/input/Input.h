@@ -1,6 +1,7 @@
 // Player input as the game reads it, whatever fed it: keyboard, gamepad, touch controls or
 // the automation console. Axes hold their value until changed; action keys report "down"
-// while held and "pressed" during the frame after they went down.
+// while held and "pressed" during the frame after they went down. The look axes are a stick's
+// rate of turning the view; mouse and touch drags turn it by an amount instead (`addLook`).
 #pragma once
 
 #include <array>
@@ -9,10 +10,10 @@
 
 namespace engine {
 
-enum class Axis { Throttle, Brake, Steer, Handbrake, WalkX, WalkY, Count };
+enum class Axis { Throttle, Brake, Steer, Handbrake, WalkX, WalkY, LookX, LookY, Count };
 enum class Action { Enter, Exit, Fire, Reload, Reset, Pause, Count };
 
-std::optional<Axis> axisFromName(std::string_view name);      // "throttle", "walk-x", ...
+std::optional<Axis> axisFromName(std::string_view name);      // "throttle", "walk-x", "look-x", ...
 std::optional<Action> actionFromName(std::string_view name);  // "enter", "fire", ...
 
 class Input {
@@ -26,6 +27,12 @@ public:
     // True for the frame that follows the key going down.
     bool pressed(Action a) const { return pressed_[static_cast<size_t>(a)]; }
 
+    // Turns the view by degrees (right and up are positive), as a mouse or a finger drags it.
+    // What is added before a frame is read in that frame, then cleared; non-finite is ignored.
+    void addLook(float yawDegrees, float pitchDegrees);
+    float lookYaw() const { return lookYaw_; }
+    float lookPitch() const { return lookPitch_; }
+
     // Frame loop: presses seen by this frame are cleared once it ends.
     void beginFrame();
     void endFrame();
@@ -38,6 +45,8 @@ private:
     std::array<bool, kActions> down_{};
     std::array<bool, kActions> pressed_{};
     std::array<bool, kActions> pressedPending_{};
+    float lookYaw_ = 0, lookPitch_ = 0;
+    float lookYawPending_ = 0, lookPitchPending_ = 0;
 };
 
 }  // namespace engine

@@ -11,14 +11,6 @@
 #include "engine/physics/PhysicsSystem.h"
 
 namespace engine {
-namespace {
-
-Vec3 absScale(const Object& object) {
-    Vec3 s = object.transform().lossyScale();
-    return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
-}
-
-}  // namespace
 
 CharacterController::CharacterController() = default;
 CharacterController::~CharacterController() = default;
@@ -53,7 +45,7 @@ std::optional<Shape> CharacterController::shape(Vec3 scale) const {
 
 Vec3 CharacterController::capsuleCentre() const {
     const Transform& t = object().transform();
-    return t.position() + t.rotation() * engine::scale(center(), absScale(object()));
+    return t.position() + t.rotation() * engine::scale(center(), absolute(object().transform().lossyScale()));
 }
 
 int CharacterController::move(Vec3 velocity, float dt) {

@@ -19,14 +19,13 @@ namespace {
 constexpr float kSkin = 0.01f;
 constexpr int kSlideIterations = 4;
 
-bool positive(float v) { return std::isfinite(v) && v > 0; }
 
 }  // namespace
 
 std::string characterError(const CharacterDesc& desc) {
-    if (!positive(desc.radius))
+    if (!isPositiveFinite(desc.radius))
         return fmt::format("character radius must be a positive finite number (got {})", desc.radius);
-    if (!positive(desc.height))
+    if (!isPositiveFinite(desc.height))
         return fmt::format("character height must be a positive finite number (got {})", desc.height);
     if (!std::isfinite(desc.stepOffset) || desc.stepOffset < 0)
         return fmt::format("step offset must be zero or more (got {})", desc.stepOffset);
@@ -251,7 +250,7 @@ void CharacterMotor::setEnabled(bool enabled) {
 }
 
 bool CharacterMotor::setSize(float radius, float height) {
-    if (!positive(radius) || !positive(height)) return false;
+    if (!isPositiveFinite(radius) || !isPositiveFinite(height)) return false;
     if (!body_->setShape(CapsuleShape{radius, height}).empty()) return false;
     radius_ = radius;
     height_ = height;

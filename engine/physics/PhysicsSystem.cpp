@@ -18,16 +18,11 @@
 namespace engine {
 namespace {
 
-Vec3 absScale(const Object& object) {
-    Vec3 s = object.transform().lossyScale();
-    return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
-}
-
 // Where a collider's own body sits: its object, moved by its (scaled) centre.
 void colliderPose(const Collider& c, Vec3& position, Quat& rotation) {
     const Transform& t = c.object().transform();
     Quat turn = t.rotation();
-    position = t.position() + turn * scale(c.center(), absScale(c.object()));
+    position = t.position() + turn * scale(c.center(), absolute(c.object().transform().lossyScale()));
     rotation = turn * c.shapeRotation();
 }
 
@@ -168,7 +163,7 @@ void PhysicsSystem::rebuildCollider(Collider& c) {
         return;
     }
     c.compound_ = nullptr;
-    std::optional<Shape> shape = active ? c.shape(absScale(c.object())) : std::nullopt;
+    std::optional<Shape> shape = active ? c.shape(absolute(c.object().transform().lossyScale())) : std::nullopt;
     if (!shape) {
         c.body_.reset();
         return;
@@ -228,7 +223,7 @@ void PhysicsSystem::rebuildRigidbody(Rigidbody& rb) {
     auto collect = [&](auto& self, Object& o) -> void {
         for (Collider* c : o.getComponents<Collider>()) {
             if (dynamic_cast<CharacterController*>(c) || !c->isActiveAndEnabled() || c->isTrigger()) continue;
-            std::optional<Shape> shape = c->shape(absScale(o));
+            std::optional<Shape> shape = c->shape(absolute(o.transform().lossyScale()));
             if (!shape || !isConvex(*shape)) continue;
             Vec3 position;
             Quat rotation;
@@ -292,7 +287,7 @@ void PhysicsSystem::rebuildCharacter(CharacterController& cc) {
         if (cc.motor_) cc.motor_->setEnabled(false);
         return;
     }
-    Vec3 s = absScale(cc.object());
+    Vec3 s = absolute(cc.object().transform().lossyScale());
     float radius = cc.radius_ * std::max(s.x, s.z), height = cc.height_ * s.y;
     if (!cc.motor_) {
         CharacterDesc desc;

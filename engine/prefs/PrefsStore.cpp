@@ -80,11 +80,10 @@ bool isDamage(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-int toInt(float f) {
-    if (std::isnan(f)) return 0;
-    if (f >= 2147483648.0f) return INT_MAX;
-    if (f <= -2147483648.0f) return INT_MIN;
-    return static_cast<int>(std::lround(f));
+// A float that holds a whole int exactly; none for fractions, NaN and values past the range.
+std::optional<int> wholeInt(float f) {
+    if (!(f >= -2147483648.0f && f < 2147483648.0f) || std::trunc(f) != f) return std::nullopt;
+    return static_cast<int>(f);
 }
 
 int clampToInt(sqlite3_int64 v) {
@@ -239,10 +238,12 @@ const PrefsStore::Entry* PrefsStore::find(std::string_view key) const {
 
 int PrefsStore::getInt(std::string_view key) const { return getInt(key, 0); }
 
-int PrefsStore::getInt(std::string_view key, int def) const {
+int PrefsStore::getInt(std::string_view key, int def) const { return intValue(key).value_or(def); }
+
+std::optional<int> PrefsStore::intValue(std::string_view key) const {
     const Entry* e = find(key);
-    if (!e) return def;
-    return e->type == ValueType::Int ? e->i : toInt(e->f);
+    if (!e) return std::nullopt;
+    return e->type == ValueType::Int ? std::optional<int>(e->i) : wholeInt(e->f);
 }
 
 float PrefsStore::getFloat(std::string_view key, float def) const {

@@ -19,13 +19,16 @@
 //     commit, and exit normally. The destructor commits once more as a last resort.
 //
 // Type conversion: an int entry read with getFloat() gives the int converted to float. A float
-// entry read with getInt() is rounded to the nearest int (halves away from zero) and clamped
-// to the int range. Writing the other type to a key replaces its type.
+// entry reads as an int only when it holds a whole number in the int range (1.0 is 1); any
+// other float (0.6, 1.4, 3e9, infinity) reads as absent through getInt(), which then gives its
+// default, so a flag stored as 0.6 is never taken for 1. Writing the other type to a key
+// replaces its type.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -88,9 +91,11 @@ public:
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
 
-    // The stored value, or 0 / `def` when the key is absent.
+    // The stored value, or 0 / `def` when the key is absent or holds no whole int.
     int getInt(std::string_view key) const;
     int getInt(std::string_view key, int def) const;
+    // The key's value as an int: none when it is absent or holds no whole int.
+    std::optional<int> intValue(std::string_view key) const;
     float getFloat(std::string_view key, float def) const;
     bool hasKey(std::string_view key) const;
     // For tools that show a value as it is stored (the automation console).

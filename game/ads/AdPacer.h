@@ -1,11 +1,14 @@
-// Paces interstitial adverts: counts the occasions the scenes report (acionAd) and asks for
-// an interstitial on every 25th only. A missed chance is not made up: when none is loaded
-// at the 25th occasion the count starts again and the next try comes 25 occasions later.
+// Paces interstitial adverts: counts the occasions the scenes report (acionAd: a mode
+// started, a race finished, a wave rewarded, a return to the garage) and asks for an
+// interstitial on every 25th only. The count is kept in the store under "AdOccasions", so it
+// runs on across scenes and runs of the game. A missed chance is not made up: when none is
+// loaded at the 25th occasion the count starts again and the next try comes 25 later.
 // ShowInter shows one at once when loaded, unpaced; HideBannerr hides banner adverts.
 //
-// Hooks: start() (its first frame) initialises the advertising SDK for interstitials, with
-// this pacer as the initialisation listener; the SDK's report, errors included, is ignored.
-// No other hook runs; the operations are widget actions.
+// Hooks: start() (its first frame) takes up the stored count (the scene data's `index` when
+// none is stored) and initialises the advertising SDK for interstitials, with this pacer as
+// the initialisation listener; the SDK's report, errors included, is ignored. No other hook
+// runs; the operations are widget actions (and AdOccasion's report).
 #pragma once
 
 #include <string>
@@ -22,7 +25,8 @@ namespace game {
 
 class AdPacer : public GameBehaviour, public kits::ads::InitListener {
 public:
-    // Occasions counted since the last attempt to show an interstitial (scene data; 0 if unset).
+    // Occasions counted since the last attempt to show an interstitial: the stored count, else
+    // scene data (0 if unset).
     int index = 0;
 
     // Occasions per attempt.
@@ -37,6 +41,9 @@ public:
 
 private:
     AdNetwork ads() const { return AdNetwork(runtime()); }
+    void takeUpStoredCount();
+
+    bool tookUpStoredCount_ = false;
 };
 
 void registerAdPacer(engine::Registry& r);

@@ -1,5 +1,6 @@
 // The advertising area's table of behaviours.
 #include "engine/core/Registry.h"
+#include "game/ads/AdOccasion.h"
 #include "game/ads/AdPacer.h"
 #include "game/ads/ShowAdButton.h"
 
@@ -7,6 +8,7 @@ namespace game {
 
 void registerAdsBehaviours(engine::Registry& r) {
     registerAdPacer(r);
+    registerAdOccasion(r);
     registerShowAdButton(r);
 }
 

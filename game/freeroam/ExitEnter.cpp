@@ -106,9 +106,8 @@ void ExitEnter::characterpoint() {
     if (!SKIN) return;
     SKIN->hide();
     Player->show();
-    kits::enginesound::EngineSound* sound = kits::enginesound::findFirstEngineSound(*scene());
-    if (!sound) return;
-    sound->setEnabled(true);
+    // The spawner's chosen model may play already: then it stays the only voice.
+    if (!kits::enginesound::switchOnEngineSound(*scene())) return;
     car.detachFromParent();
 }
 
@@ -121,9 +120,8 @@ bool ExitEnter::poiskSteps() {
 }
 
 void ExitEnter::repairMONEY() {
-    // No check of the balance, but it stops at the bottom of its range instead of wrapping.
-    int32_t& balance = money::moneyy;
-    balance = balance < INT32_MIN + kRepairPrice ? INT32_MIN : balance - kRepairPrice;
+    // No check of the balance: a repair may leave a debt.
+    money::add(-kRepairPrice);
 }
 
 void ExitEnter::stopgame() {

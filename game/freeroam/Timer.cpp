@@ -17,15 +17,6 @@ constexpr engine::Color kYellow{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
 // Reward for one unit of factor over one second.
 constexpr float kRewardScale = 15000.0f;
 
-// `reward` truncated toward zero, cut so that `balance` plus it stays a 32-bit value.
-int32_t payable(float reward, int32_t balance) {
-    if (std::isnan(reward)) return 0;
-    double whole = std::trunc(static_cast<double>(reward));
-    double lo = std::max<double>(INT32_MIN, static_cast<double>(INT32_MIN) - balance);
-    double hi = std::min<double>(INT32_MAX, static_cast<double>(INT32_MAX) - balance);
-    return static_cast<int32_t>(std::clamp(whole, lo, hi));
-}
-
 }  // namespace
 
 std::string runTimeText(float elapsedSeconds) {
@@ -35,12 +26,19 @@ std::string runTimeText(float elapsedSeconds) {
     return fmt::format("{}:{:.2f}", minutes, seconds);
 }
 
-void Timer::start() { StartTime = static_cast<float>(time().time); }
+void Timer::start() {
+    // From the start of the first frame, whose physics steps `timer` counts too, so the time
+    // shown is the time paid for (a long first frame, as after a load, would split them).
+    StartTime = static_cast<float>(time().time - time().deltaTime);
+    if (collectButton) collectButton->hide();
+}
 
 float Timer::elapsed() const { return static_cast<float>(time().time) - StartTime; }
 
 void Timer::update() {
-    if (!finish && TimerText) TimerText->text = runTimeText(elapsed());
+    if (finish) return;
+    runTime = elapsed();
+    if (TimerText) TimerText->text = runTimeText(runTime);
 }
 
 void Timer::fixedUpdate() {
@@ -48,27 +46,40 @@ void Timer::fixedUpdate() {
 }
 
 void Timer::finissh() {
+    // Frozen at this frame's time, whose physics steps `timer` has counted already, whether
+    // or not this frame's update has run yet.
+    if (!finish) {
+        runTime = elapsed();
+        if (TimerText) TimerText->text = runTimeText(runTime);
+    }
     finish = true;
+    finish2 = true;
     if (TimerText) TimerText->color = kYellow;
+    if (collectButton && !paid) collectButton->show();
 }
 
-void Timer::finissh2() { finish2 = true; }
+void Timer::finissh2() {
+    // The run time is the time to the target: an early press does not cut it short.
+    if (finish) finish2 = true;
+}
 
 void Timer::test() {
-    // No time run, no reward (and no division by zero).
-    if (!(timer > 0)) {
-        nagr = 0;
-        return;
-    }
+    // Nothing before the target (no time to pay for yet), and nothing a second time.
+    if (!finish || paid || !(timer > 0)) return;
+    paid = true;
     flo = flo / timer * kRewardScale;
-    nagr = payable(flo, money::moneyy);
-    money::moneyy += nagr;
+    double whole = std::isnan(flo) ? 0.0 : std::trunc(static_cast<double>(flo));
+    int32_t reward = static_cast<int32_t>(std::clamp<double>(whole, INT32_MIN, INT32_MAX));
+    // What the balance could take of it.
+    nagr = static_cast<int32_t>(money::add(reward));
+    if (collectButton) collectButton->hide();
 }
 
 void Timer::money1() {
     if (!moneytext) return;
     moneytext->text = std::to_string(nagr);
-    if (TimerText2) TimerText2->text = runTimeText(elapsed());
+    // Once the target is reached, the time paid for, as the frozen display shows it.
+    if (TimerText2) TimerText2->text = runTimeText(finish ? runTime : elapsed());
 }
 
 void registerTimer(engine::Registry& r) {
@@ -81,6 +92,9 @@ void registerTimer(engine::Registry& r) {
         .field("timer", &Timer::timer)
         .field("flo", &Timer::flo)
         .field("moneytext", &Timer::moneytext)
+        .field("collectButton", &Timer::collectButton)
+        .field("paid", &Timer::paid)
+        .field("runTime", &Timer::runTime)
         .op("finissh", &Timer::finissh)
         .op("finissh2", &Timer::finissh2)
         .op("test", &Timer::test)

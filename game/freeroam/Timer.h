@@ -1,14 +1,18 @@
-// The speed test's clock and reward.
+// The speed test's clock and reward. One run per scene load: reloading the scene starts
+// the next.
 //
-//   start()        the run starts now (StartTime, game time);
+//   start()        the run starts with this first frame (StartTime, game time at the
+//                  frame's start); the collect button hides;
 //   update()       until `finish`, shows the running time in TimerText ("1:5.50");
 //   fixedUpdate()  until `finish2`, adds each physics step's length to `timer`.
-// Operations: `finissh` (the message TestSpeed sends) freezes the display in yellow;
-// `finissh2` stops the accumulator; `test` pays the reward for `timer`; `money1` shows the
-// last reward and the time now. The last three are widget actions.
+// Operations: `finissh` (the message TestSpeed sends at the target) freezes the display in
+// yellow at the time now, stops the accumulator, so `timer` is the time to the target, and shows the
+// collect button; `finissh2` stops the accumulator once the target is reached (before it, the
+// run goes on); `test` pays the reward for `timer`; `money1` shows the reward and the run's
+// time. The last three are the collect button's actions.
 //
-// The reward is flo / timer x 15000, and `flo` keeps that value, so a second `test` pays
-// from the first reward. With no time accumulated nothing is paid (nagr 0); a reward never
+// The reward is flo / timer x 15000 (flo keeps that value), paid once per run and only once
+// the target is reached: a press before it, or a second one, pays nothing. A reward never
 // takes the balance past the 32-bit range.
 #pragma once
 
@@ -37,7 +41,7 @@ public:
     engine::Ref<engine::Text> TimerText;
     // The time shown with the reward.
     engine::Ref<engine::Text> TimerText2;
-    // Game time the run started, seconds.
+    // Game time the run started (the start of its first frame), seconds.
     float StartTime = 0;
     // The running display is stopped.
     bool finish = false;
@@ -49,6 +53,12 @@ public:
     float flo = 0;
     // Shows the last reward.
     engine::Ref<engine::Text> moneytext;
+    // The collect button: shown from the target until the reward is paid.
+    engine::Ref<engine::Object> collectButton;
+    // This run's reward has been paid.
+    bool paid = false;
+    // The running time last shown, seconds; from the target on, the frozen display's time.
+    float runTime = 0;
 
     void finissh();
     void finissh2();

@@ -18,6 +18,7 @@ void PrefsStore::setInt(std::string_view key, int value) {
     if (store_) store_->setInt(key, value);
 }
 
-bool PrefsStore::hasKey(std::string_view key) const { return store_ && store_->hasKey(key); }
+// The game keeps integers only: an entry of another kind (a fraction) counts as absent.
+bool PrefsStore::hasKey(std::string_view key) const { return store_ && store_->intValue(key).has_value(); }
 
 }  // namespace game

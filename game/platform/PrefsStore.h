@@ -20,6 +20,7 @@ public:
     int getInt(std::string_view key) const;            // 0 when absent
     int getInt(std::string_view key, int def) const;   // `def` when absent
     void setInt(std::string_view key, int value);
+    // True when the key holds an integer (a whole float counts; a fraction does not).
     bool hasKey(std::string_view key) const;
 
     // The store itself, for the kits that keep floats in it (may be null).

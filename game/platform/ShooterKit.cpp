@@ -17,6 +17,12 @@ engine::Object* ShooterKit::player() const {
     return scene ? scene->findByTag(kits::shooter::kPlayerTag) : nullptr;
 }
 
+bool ShooterKit::playerOnFoot() const {
+    engine::Object* p = player();
+    engine::CharacterController* c = p ? p->getComponent<engine::CharacterController>() : nullptr;
+    return c && c->enabled();
+}
+
 Weapon* ShooterKit::playerWeapon() const {
     engine::Object* p = player();
     if (!p) return nullptr;

@@ -31,6 +31,9 @@ public:
 
     // The walking player: the first live object tagged "Player1", or null.
     engine::Object* player() const;
+    // Whether the player walks: the walking player is there with its controller enabled. At
+    // the wheel it rides in the car with its controller off; zombies' controllers don't count.
+    bool playerOnFoot() const;
     // The weapon it carries, or null.
     Weapon* playerWeapon() const;
     // What a weapon hit does in the current scene from now on (the game counts kills and

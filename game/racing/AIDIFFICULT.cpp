@@ -43,7 +43,8 @@ void AIDIFFICULT::activecar() {
     if (!player) return;
     player.detachFromParent();
     if (!scene()) return;
-    if (auto* sound = kits::enginesound::findFirstEngineSound(*scene())) sound->setEnabled(true);
+    // The spawner's chosen model may play already: then it stays the only voice.
+    kits::enginesound::switchOnEngineSound(*scene());
 }
 
 TimedSequence AIDIFFICULT::gogo() {

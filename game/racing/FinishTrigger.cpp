@@ -58,9 +58,7 @@ void FinishTrigger::onTriggerEnter(engine::Collider& other) {
     if (!prize) return;
     if (!uptext) return;
     uptext->text = std::string(prize->text);
-    // Stops at the top of the balance's range instead of wrapping round to a debt.
-    int32_t& balance = money::moneyy;
-    balance = balance > INT32_MAX - prize->amount ? INT32_MAX : balance + prize->amount;
+    money::add(prize->amount);
 }
 
 void registerFinishTrigger(engine::Registry& r) {

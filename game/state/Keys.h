@@ -13,5 +13,8 @@ inline constexpr const char* MoneyBalance = "MoneyBalance";
 inline constexpr const char* SelectedCharacter = "selectedCharacter";
 // Index of the chosen paint, one entry for all cars. Default 0.
 inline constexpr const char* PaintIndex = "Ind";
+// Advert occasions counted since the last try to show an interstitial, kept across scenes and
+// runs so that every 25th occasion of normal play tries one. Default: the pacer's scene data.
+inline constexpr const char* AdOccasions = "AdOccasions";
 
 }  // namespace game::keys

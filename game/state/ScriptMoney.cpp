@@ -23,7 +23,7 @@ void ScriptMoney::On() {
     }
     Buy = true;
     if (myFx) myFx->playOneShot(buyclip.name);
-    money::moneyy -= purch;
+    money::add(-static_cast<int64_t>(purch));
 }
 
 void registerScriptMoney(engine::Registry& r) {

@@ -6,7 +6,7 @@
 namespace game {
 
 void addmoney::start() {
-    money::moneyy += nagrmon;
+    money::add(nagrmon);
     if (Canvas1) Canvas1->hide();
 }
 

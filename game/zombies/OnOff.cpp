@@ -33,14 +33,17 @@ void setText(const engine::Ref<engine::Text>& t, std::string text) {
 void OnOff::start() { Zombie::ZombieCOUNT = 0; }
 
 void OnOff::update() {
-    // Equality, not reaching: a counter that jumps past the quota completes nothing.
-    auto complete = [this](const engine::Ref<engine::Object>& reward, const engine::Ref<engine::Object>& group) {
+    // Reached or passed, once per wave: kills counted together may step over the quota.
+    auto complete = [this](int wave, int32_t quota, const engine::Ref<engine::Object>& reward,
+                           const engine::Ref<engine::Object>& group) {
+        if (zombievolna != wave || completed_[wave] || Zombie::ZombieCOUNT < quota) return;
+        completed_[wave] = true;
         show(reward);
         if (engine::Object* g = group.get(); g && !g->destroyPending()) scene()->destroy(*g);
     };
-    if (zombievolna == 0 && Zombie::ZombieCOUNT == kQuota1) complete(nagrada, zombvolnaOBJ1);
-    if (zombievolna == 1 && Zombie::ZombieCOUNT == kQuota2) complete(nagrada2, zombvolnaOBJ2);
-    if (zombievolna == 2 && Zombie::ZombieCOUNT == kQuota3) complete(nagrada3, zombvolnaOBJ3);
+    complete(0, kQuota1, nagrada, zombvolnaOBJ1);
+    complete(1, kQuota2, nagrada2, zombvolnaOBJ2);
+    complete(2, kQuota3, nagrada3, zombvolnaOBJ3);
     setText(ZombieTEXT, std::to_string(Zombie::ZombieCOUNT));
 }
 
@@ -48,6 +51,7 @@ void OnOff::zombvvoln1() { startSequence(ub25()); }
 
 void OnOff::zombivoln2() {
     zombievolna = 1;
+    completed_[1] = false;
     Zombie::ZombieCOUNT = 0;
     setText(zombcounttext, "40");
     hide(nagrada);
@@ -57,6 +61,7 @@ void OnOff::zombivoln2() {
 
 void OnOff::zombivoln3() {
     zombievolna = 2;
+    completed_[2] = false;
     Zombie::ZombieCOUNT = 0;
     setText(zombcounttext, "60");
     hide(nagrada);

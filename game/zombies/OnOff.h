@@ -1,6 +1,7 @@
 // The hunt's waves: shows the kill counter, watches for the current wave's quota and, on the
-// frame the counter stands exactly at it (25, 40, 60), shows the wave's reward and removes the
-// wave's zombie group. The wave buttons start the next wave; the ammunition button only gets
+// first frame the counter reaches or passes it (25, 40, 60), shows the wave's reward and
+// removes the wave's zombie group, once per wave. Two kills in one frame can take the counter
+// past the quota without standing at it; that still completes the wave, so it cannot strand. The wave buttons start the next wave; the ammunition button only gets
 // a sound (the purchase itself is WeaponAmmo's).
 //
 //   start()   the counter is set to 0.
@@ -63,6 +64,8 @@ public:
     void update() override;
 
 private:
+    // Whether each wave (0, 1, 2) has completed since it last started.
+    bool completed_[3] = {false, false, false};
     // Waits 3 s, then hides the banner held in `banner` and plays the wave-start sound.
     TimedSequence hideBannerAfter3s(engine::Ref<engine::Object> OnOff::*banner);
 };

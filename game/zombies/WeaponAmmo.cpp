@@ -18,7 +18,7 @@ constexpr int kRoundsBought = 160;
 void WeaponAmmo::bulletson() {
     Weapon* weapon = object().getComponent<Weapon>();
     if (!weapon || money::moneyy < kRoundsPrice) return;
-    money::moneyy -= kRoundsPrice;
+    money::add(-kRoundsPrice);
     weapon->addRounds(kRoundsBought);
 }
 

@@ -1,7 +1,7 @@
 // On a limb of a hunt zombie: walking, running and striking swing the limbs out of the
 // zombie's capsule, and a body that hits a limb hits the zombie, so the collision is passed on
-// to the zombieSpawn above. The engine tells only the limb's own object, as the limb has a
-// rigid body of its own.
+// to the zombie's rules above it: its zombieSpawn (run-over) and its ZombieRagdoll (limp
+// body). The engine tells only the limb's own object, as the limb has a rigid body of its own.
 #pragma once
 
 #include "game/platform/GameBehaviour.h"
@@ -13,6 +13,7 @@ class Registry;
 namespace game {
 
 class zombieSpawn;
+class ZombieRagdoll;
 
 class ZombieLimb : public GameBehaviour {
 public:
@@ -20,7 +21,10 @@ public:
     void onCollisionEnter(engine::Collider& other) override;
 
 private:
+    void findZombie();
+
     engine::Ref<zombieSpawn> zombie_;
+    engine::Ref<ZombieRagdoll> ragdoll_;
 };
 
 void registerZombieLimb(engine::Registry& r);

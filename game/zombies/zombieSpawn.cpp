@@ -5,7 +5,9 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "game/platform/ShooterKit.h"
+#include "game/zombies/CarShove.h"
 #include "game/zombies/Zombie.h"
 
 namespace game {
@@ -16,6 +18,10 @@ namespace {
 constexpr float kRunOverKmh = 10.0f;
 // Linear drag of a fallen zombie's bodies, per second.
 constexpr float kFallenDrag = 0.02f;
+// Horizontal distance from the car's centre beyond which a zombie cannot touch it, metres.
+constexpr float kNearCar = 6.0f;
+// Height above the feet at which the way beside the car is tested for walls, metres.
+constexpr float kWaist = 0.9f;
 // A zombie's mass when its ragdoll lists name no bodies, kilograms.
 constexpr float kZombieMass = 70.0f;
 
@@ -43,6 +49,31 @@ void zombieSpawn::fixedUpdate() {
     engine::PhysicsBody* physics = body ? body->body() : nullptr;
     approachVelocity_ = body ? body->velocity() : engine::Vec3{};
     approachSpin_ = physics ? physics->angularVelocity() : engine::Vec3{};
+    keepOffCar(*car.object(), car.canControl());
+}
+
+void zombieSpawn::keepOffCar(const engine::Object& car, bool driven) {
+    engine::CharacterController* controller = ShooterKit::controller(object());
+    if (!controller || !controller->enabled()) return;
+    const engine::Vec3 feet = object().transform().position();
+    const engine::Vec3 apart = feet - car.transform().position();
+    // Far from the car nothing can touch it; most zombies stop here.
+    if (apart.x * apart.x + apart.z * apart.z > kNearCar * kNearCar) return;
+    const CarFootprint box = carFootprint(car);
+    engine::Vec3 beside;
+    const CarContact contact = placeBesideCar(feet, controller->radius(), car, box, beside);
+    // A driven car coming on fast enough runs the zombie down instead (the step's contact).
+    const bool pushed = contact == CarContact::Pressed && driven && approachKmh_ < kRunOverKmh;
+    if (contact != CarContact::Riding && !pushed) return;
+    // A wall on that side (the car along the arena's edge): the other side, then.
+    if (engine::PhysicsSystem* physics = engine::PhysicsSystem::find(scene())) {
+        const engine::Vec3 from{car.transform().position().x, beside.y + kWaist, car.transform().position().z};
+        engine::Vec3 way = engine::Vec3{beside.x, from.y, beside.z} - from;
+        const float reach = engine::length(way) + controller->radius();
+        if (reach > 1e-3f && physics->raycast(from, way / engine::length(way), reach, engine::PhysicsGroup::Static))
+            placeBesideCar(feet, controller->radius(), car, box, beside, /*farSide=*/true);
+    }
+    object().transform().setPosition(beside);
 }
 
 void zombieSpawn::update() {

@@ -7,7 +7,10 @@
 //                       while driving, bodies kinematic and limb colliders on. Then the agent
 //                       is switched on again, and a down zombie's agent goes off and its
 //                       bodies go over to physics with a little drag.
-//   fixedUpdate()       notes the car's speed and velocity before each physics step;
+//   fixedUpdate()       notes the car's speed and velocity before each physics step, and
+//                       puts an upright zombie that presses a driven car too slowly to be
+//                       run over, or stands on any car, down beside it (CarShove.h), so the
+//                       car is never pinned and never carries a zombie;
 //   onCollisionEnter    the car ("Player") meeting a zombie that is up at 10 km/h or more
 //                       knocks it down and counts one kill. Contacts are reported after the
 //                       step that made them, when the solver has already stopped the car
@@ -44,6 +47,7 @@ public:
 
 private:
     void setLimbColliders(bool enabled);
+    void keepOffCar(const engine::Object& car, bool driven);
     // Momentum kept by a car that runs the zombie down: the car's mass over the two masses.
     void ploughThrough(engine::Object& car) const;
 

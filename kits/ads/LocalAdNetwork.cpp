@@ -24,10 +24,7 @@ void LocalAdNetwork::report(const char* call, int type) const {
 void LocalAdNetwork::catchUp() {
     // An unattended advert closes at its due time and the next one loads from then on, so
     // the outcome does not depend on how often this is asked.
-    if (state_ == State::Showing && !playerCloses_ && now() >= due_) {
-        state_ = State::Loading;
-        due_ += kLoadSeconds;
-    }
+    if (state_ == State::Showing && now() >= due_) close(due_);
     if (state_ == State::Loading && now() >= due_) state_ = State::Loaded;
 }
 
@@ -70,6 +67,8 @@ void LocalAdNetwork::show(int adType, int showStyle) {
     if (adType != kInterstitial || showStyle != kShowInterstitial || state_ != State::Loaded) return;
     state_ = State::Showing;
     due_ = now() + kAutoCloseSeconds;
+    pausedScale_ = runtime_.timeScale();
+    runtime_.setTimeScale(0);
     ++shown_;
 }
 
@@ -85,9 +84,14 @@ bool LocalAdNetwork::interstitialShowing() {
 
 void LocalAdNetwork::closeInterstitial() {
     catchUp();
-    if (state_ != State::Showing) return;
+    if (state_ == State::Showing) close(now());
+}
+
+void LocalAdNetwork::close(double loadFrom) {
     state_ = State::Loading;
-    due_ = now() + kLoadSeconds;
+    due_ = loadFrom + kLoadSeconds;
+    // A scale set while the advert was up (the game's own pause or resume) stands.
+    if (runtime_.timeScale() == 0) runtime_.setTimeScale(pausedScale_);
 }
 
 }  // namespace kits::ads

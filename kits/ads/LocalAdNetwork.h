@@ -7,10 +7,12 @@
 //  - An interstitial is loaded kLoadSeconds after a good initialise, and again kLoadSeconds
 //    after each one closes. Times are the runtime's unscaled time: adverts load while the
 //    game is paused, and headless runs (fixed frame length) repeat exactly.
-//  - show(kInterstitial, kShowInterstitial) puts a loaded interstitial up full screen. The
-//    front end draws it while interstitialShowing() and calls closeInterstitial() when the
-//    player closes it, having said so once with setPlayerCloses(true). Otherwise (headless)
-//    the interstitial closes itself kAutoCloseSeconds after it was shown.
+//  - show(kInterstitial, kShowInterstitial) puts a loaded interstitial up full screen and
+//    pauses the game (time scale 0) while it is up. The front end draws it while
+//    interstitialShowing() and calls closeInterstitial() when the player closes it; unclosed,
+//    it closes itself kAutoCloseSeconds after it was shown (unscaled time, which runs on while
+//    the game is paused). On closing, the time scale it found comes back, unless something
+//    else changed the time scale meanwhile.
 //  - hide() takes down nothing here: no banners are served, and an interstitial is closed
 //    by the player.
 //  - Every SDK call is reported on the runtime's events as
@@ -34,7 +36,7 @@ public:
     // Seconds (unscaled) from a good initialise, or from a close, until an interstitial is ready.
     static constexpr double kLoadSeconds = 0.5;
     // Seconds (unscaled) an interstitial stays up when no player closes it.
-    static constexpr double kAutoCloseSeconds = 2.0;
+    static constexpr double kAutoCloseSeconds = 5.0;
 
     explicit LocalAdNetwork(engine::Runtime& runtime);
 
@@ -49,14 +51,19 @@ public:
     // Front end side: the full-screen interstitial to draw, and the player closing it.
     bool interstitialShowing();
     void closeInterstitial();
-    void setPlayerCloses(bool playerCloses) { playerCloses_ = playerCloses; }
     // Interstitials put up since the start.
     int interstitialsShown() const { return shown_; }
+
+    // Each frame: an unattended interstitial closes on time even when nobody asks.
+    void update(float) override { catchUp(); }
 
 private:
     enum class State { Off, Loading, Loaded, Showing };
     // Applies the changes that are due by now (loading done, an unattended advert closing).
     void catchUp();
+    // Takes the interstitial down, gives the game back its time scale, and starts loading the
+    // next one `loadFrom` on.
+    void close(double loadFrom);
     double now() const;
     void report(const char* call, int type) const;
 
@@ -64,7 +71,8 @@ private:
     State state_ = State::Off;
     // When Loading ends, or when an unattended Showing closes (unscaled seconds).
     double due_ = 0;
-    bool playerCloses_ = false;
+    // The time scale found when the interstitial went up.
+    float pausedScale_ = 1;
     int shown_ = 0;
 };
 

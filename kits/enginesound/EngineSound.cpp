@@ -85,6 +85,19 @@ void EngineSound::stopVoice() {
 
 EngineSound* findFirstEngineSound(const engine::Scene& scene) { return scene.findComponent<EngineSound>(); }
 
+EngineSound* switchOnEngineSound(const engine::Scene& scene) {
+    EngineSound* playing = nullptr;
+    scene.forEachObject([&](engine::Object& o) {
+        if (playing || !o.live()) return;
+        for (EngineSound* s : o.getComponents<EngineSound>())
+            if (!playing && s->enabled()) playing = s;
+    });
+    if (playing) return playing;
+    EngineSound* first = findFirstEngineSound(scene);
+    if (first) first->setEnabled(true);
+    return first;
+}
+
 std::vector<engine::Ref<EngineSound>> collectEngineSounds(const engine::Object& under) {
     std::vector<engine::Ref<EngineSound>> out;
     for (EngineSound* s : under.getComponentsInChildren<EngineSound>()) out.emplace_back(s);

@@ -59,6 +59,10 @@ private:
 
 // The first EngineSound on a live object of the scene, in hierarchy order, enabled or not.
 EngineSound* findFirstEngineSound(const engine::Scene& scene);
+// The scene's engine voice switched on: the first enabled EngineSound if there is one (a
+// model chosen for the car already plays, and a second voice would sound over it), else the
+// first one, which is enabled now. Null when the scene has none.
+EngineSound* switchOnEngineSound(const engine::Scene& scene);
 // The EngineSounds on `under` and its live descendants, in hierarchy order; those on inactive
 // objects are left out.
 std::vector<engine::Ref<EngineSound>> collectEngineSounds(const engine::Object& under);

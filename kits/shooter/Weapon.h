@@ -71,6 +71,8 @@ public:
     // Adds to the reserve (non-positive counts are ignored; the reserve stops at INT_MAX).
     void addRounds(int rounds);
     bool reloading() const { return reloadLeft_ > 0; }
+    // Share of the reload done, 0..1 (0 when not reloading).
+    float reloadShare() const { return reloading() && reloadTime > 0 ? 1 - reloadLeft_ / reloadTime : 0; }
     float multiplierFor(BodyPart part) const;
 
     // Where a round would go now: origin and unit direction.

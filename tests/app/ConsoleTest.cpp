@@ -119,6 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"TooManyFrames", "run 1e30\n", "at most", 1},                          // frame count overflow
                       BadLine{"UnknownKey", "key jump down\n", "unknown key", 1},                          // unknown key
                       BadLine{"NotAnInteger", "set-static money.moneyy 1.5\n", "cannot hold", 1},            // not an integer
+                      BadLine{"WrappingPrefsInteger", "set-prefs K 18446744073709551615\n", "out of 32-bit range", 1},  // not -1
+                      BadLine{"InfinitePrefsNumber", "set-prefs K 1e39\n", "out of float range", 1},  // not infinity
+                      BadLine{"WrappingBuildIndex", "load 4294967297\n", "takes a build index", 1},    // not scene 1
                       BadLine{"BadQuoting", "type /Shop \"unclosed\n", "unterminated", 1}),               // bad quoting
     [](const ::testing::TestParamInfo<BadLine>& info) { return std::string(info.param.name); });
 TEST_P(ConsoleBadLine, StopsTheRunWithFileLineAndExitTwo) {

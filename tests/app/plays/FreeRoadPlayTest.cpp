@@ -22,14 +22,14 @@ double dist(const json& a, const json& b) {
 }
 
 // The store of this file's runs.
-struct FreshStore : app_test::FreshStore {
-    FreshStore() : app_test::FreshStore("freeroad_play.db") {}
+struct FreeRoadStore : app_test::FreshStore {
+    FreeRoadStore() : app_test::FreshStore("freeroad_play.db") {}
 };
 
 }  // namespace
 
 TEST(FreeRoadPlay, GetOutWalkGetBackInDriveAndReset) {
-    FreshStore store;
+    FreeRoadStore store;
     RunResult r = app_test::runGame(
         // 0-2: seated by the opening entry.
         "run 2.5\n"

@@ -17,8 +17,8 @@ using app_test::RunResult;
 using nlohmann::json;
 
 // The store of this file's runs.
-struct FreshStore : app_test::FreshStore {
-    FreshStore() : app_test::FreshStore("racing_play.db") {}
+struct RacingStore : app_test::FreshStore {
+    RacingStore() : app_test::FreshStore("racing_play.db") {}
 };
 
 // The player's car, teleported beside the road into the half-way checkpoint on the far
@@ -41,7 +41,7 @@ const int kHardPrizes[8] = {7500, 6700, 5900, 5100, 4300, 3500, 2700, 1900};
 }  // namespace
 
 TEST(RacingPlay, ChooseTheTopLevelRaceAndWinThePrizeForTheCountedPlace) {
-    FreshStore store;
+    RacingStore store;
     RunResult r = app_test::runGame(
         std::string("events on\n"
                     "frames 2\n"
@@ -118,7 +118,7 @@ TEST(RacingPlay, ChooseTheTopLevelRaceAndWinThePrizeForTheCountedPlace) {
 }
 
 TEST(RacingPlay, WithoutALevelTheFinishEndsTheRaceButPaysNothing) {
-    FreshStore store;
+    RacingStore store;
     RunResult r = app_test::runGame(std::string("set-prefs MoneyBalance 500\n"
                                                 "load 4\n"
                                                 "frames 2\n"

@@ -232,3 +232,142 @@ TEST(ZombieHuntPlay, FirstWaveRunDownItsRewardBuysRoundsAndTheStoreKeepsTheBalan
     ASSERT_EQ(later.status, 0) << later.err;
     EXPECT_EQ(later.values().at(0)["value"], 200);
 }
+
+namespace {
+
+struct Pose {
+    double x = 0, z = 0, fx = 0, fz = 1;
+};
+
+Pose poseOf(const json& object) {
+    Pose p;
+    p.x = object["position"][0].get<double>();
+    p.z = object["position"][2].get<double>();
+    const double yaw = object["rotation"][1].get<double>() * M_PI / 180;
+    p.fx = std::sin(yaw);
+    p.fz = std::cos(yaw);
+    return p;
+}
+
+// The first zombie of the first group still standing.
+std::string standingZombie(LiveGame& game) {
+    for (const json& path : game.ask("find tag Zombie")) {
+        const std::string p = path.get<std::string>();
+        if (p.rfind("/Group1/", 0) == 0 && componentEnabled(game.ask("get " + p), "CharacterController")) return p;
+    }
+    return {};
+}
+
+// The shipped hunt, seated by the opening entry.
+void seated(LiveGame& game) {
+    game.send("run 2.5");
+    game.send("click /Canvas/Banner25/Start");
+    game.send("run 0.5");
+}
+
+}  // namespace
+
+TEST(ZombieHuntPlay, AZombieAtTheCarsNoseNeverPinsItAtFullThrottle) {
+    FreshStore store("zombie_nose.db");
+    LiveGame game("--prefs " + store.path + " --scene 3");
+    ASSERT_TRUE(game.running());
+    seated(game);
+    const json start = game.ask("get vehicle")["position"];
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        // Each go from the start, so the arena's walls stay far off.
+        game.send("move vehicle " + start[0].dump() + " " + start[1].dump() + " " + start[2].dump());
+        game.send("frames 1");
+        const Pose car = poseOf(game.ask("get vehicle"));
+        const std::string zombie = standingZombie(game);
+        ASSERT_FALSE(zombie.empty());
+        // 3 m ahead of the car's centre: its bumper is a metre away, too close to gather
+        // run-over speed.
+        game.send("move " + zombie + " " + std::to_string(car.x + 3 * car.fx) + " 0 " + std::to_string(car.z + 3 * car.fz));
+        game.send("frames 1");
+        game.send("input throttle 1");
+        game.send("run 3");
+        const Pose after = poseOf(game.ask("get vehicle"));
+        EXPECT_GE(std::hypot(after.x - car.x, after.z - car.z), 15) << "attempt " << attempt << ": pinned";
+        const json z = game.ask("get " + zombie);
+        EXPECT_LT(z["position"][1].get<double>(), 0.5) << "attempt " << attempt << ": the zombie rides the car";
+        game.send("input throttle 0");
+        game.send("input brake 1");
+        game.send("run 2");
+        game.send("input brake 0");
+    }
+    EXPECT_EQ(game.finish(), 0);
+}
+
+TEST(ZombieHuntPlay, ACounterThatJumpsPastTheQuotaCompletesTheWaveAndPaysOnce) {
+    FreshStore store("zombie_jump.db");
+    LiveGame game("--prefs " + store.path + " --scene 3");
+    ASSERT_TRUE(game.running());
+    seated(game);
+    game.send("set-static Zombie.ZombieCOUNT 24");
+    game.send("frames 1");
+    game.send("set-static Zombie.ZombieCOUNT 26");
+    game.send("frames 2");
+    EXPECT_TRUE(game.ask("get /Canvas/Reward1")["active"].get<bool>());
+    EXPECT_EQ(game.ask("find name Group1"), json::array());
+    EXPECT_EQ(game.ask("static money.moneyy"), 300);
+    game.send("set-static Zombie.ZombieCOUNT 27");
+    game.send("run 2");
+    EXPECT_EQ(game.ask("static money.moneyy"), 300) << "paid once";
+    EXPECT_EQ(game.finish(), 0);
+}
+
+TEST(ZombieHuntPlay, OnFootAZombieSixMetresAheadFallsWithinAMagazine) {
+    FreshStore store("zombie_foot.db");
+    LiveGame game("--prefs " + store.path + " --scene 3");
+    ASSERT_TRUE(game.running());
+    seated(game);
+    game.send("key exit down");
+    game.send("frames 2");
+    game.send("key exit up");
+    game.send("frames 10");
+    const json walker = game.ask("get @Player1");
+    ASSERT_TRUE(componentEnabled(walker, "CharacterController")) << "on foot";
+    const Pose me = poseOf(walker);
+    const std::string gun = game.ask("find type WeaponAmmo")[0].get<std::string>();
+    const int magazine = game.ask("get " + gun + " Weapon.magazine").get<int>();
+    const std::string zombie = standingZombie(game);
+    ASSERT_FALSE(zombie.empty());
+    game.send("move " + zombie + " " + std::to_string(me.x + 6 * me.fx) + " 0 " + std::to_string(me.z + 6 * me.fz));
+    game.send("frames 1");
+    game.send("key fire down");
+    bool down = false;
+    for (int i = 0; i < 40 && !down; ++i) {
+        game.send("frames 6");
+        down = !componentEnabled(game.ask("get " + zombie), "CharacterController");
+    }
+    game.send("key fire up");
+    EXPECT_TRUE(down) << "still standing after the magazine";
+    EXPECT_EQ(game.ask("static Zombie.ZombieCOUNT"), 1);
+    EXPECT_GT(game.ask("get " + gun + " Weapon.magazine").get<int>(), 0) << "of " << magazine << " rounds";
+    EXPECT_EQ(game.finish(), 0);
+}
+
+TEST(ZombieHuntPlay, DrivenIntoTheArenaWallTheCarBacksAwayAndDrivesOff) {
+    FreshStore store("zombie_wall.db");
+    LiveGame game("--prefs " + store.path + " --scene 3");
+    ASSERT_TRUE(game.running());
+    seated(game);
+    // Head-on into the north wall at speed, then reverse out and drive off along it.
+    game.send("move vehicle -20 0.6 100");  // a lane clear of crates
+    game.send("input throttle 1");
+    game.send("run 3");
+    const Pose hit = poseOf(game.ask("get vehicle"));
+    EXPECT_GT(hit.z, 110) << "it reached the wall";
+    game.send("input throttle 0");
+    game.send("input brake 1");
+    game.send("run 3");
+    const Pose back = poseOf(game.ask("get vehicle"));
+    EXPECT_LT(back.z, hit.z - 8) << "jammed on the wall";
+    game.send("input brake 0");
+    game.send("input throttle 1");
+    game.send("input steer 1");
+    game.send("run 4");  // from reversing at speed, through a stop
+    const Pose away = poseOf(game.ask("get vehicle"));
+    EXPECT_GT(std::hypot(away.x - back.x, away.z - back.z), 10);
+    EXPECT_EQ(game.finish(), 0);
+}

@@ -34,6 +34,10 @@ protected:
         frames(1);
     }
     void setOnFoot(bool on) { object("/Walker").getComponent<engine::CharacterController>()->setEnabled(on); }
+    // Another character walking the scene, as every zombie of the hunt does.
+    void setStrangerWalks(bool on) {
+        object("/Stranger").getComponent<engine::CharacterController>()->setEnabled(on);
+    }
 };
 
 struct KeyCase {
@@ -42,10 +46,12 @@ struct KeyCase {
     std::optional<Axis> axis;  // the axis it holds at `value`, or else...
     float value;
     std::optional<Action> action;  // ...the action key it holds down
+    bool strangerWalks = false;     // another character's controller is enabled meanwhile
 };
 
 void PrintTo(const KeyCase& c, std::ostream* os) {
-    *os << SDL_GetScancodeName(c.key) << (c.onFoot ? " on foot" : " at the wheel");
+    *os << SDL_GetScancodeName(c.key) << (c.onFoot ? " on foot" : " at the wheel")
+        << (c.strangerWalks ? " among walkers" : "");
 }
 
 class KeyMapping : public WindowInputTest, public ::testing::WithParamInterface<KeyCase> {};
@@ -53,6 +59,7 @@ class KeyMapping : public WindowInputTest, public ::testing::WithParamInterface<
 TEST_P(KeyMapping, KeyHoldsItsPlayerInputUntilReleased) {
     const KeyCase& c = GetParam();
     setOnFoot(c.onFoot);
+    setStrangerWalks(c.strangerWalks);
     key(c.key, true);
     if (c.axis) {
         EXPECT_FLOAT_EQ(input().axis(*c.axis), c.value);
@@ -65,6 +72,7 @@ TEST_P(KeyMapping, KeyHoldsItsPlayerInputUntilReleased) {
     key(c.key, false);
     if (c.axis) EXPECT_FLOAT_EQ(input().axis(*c.axis), 0.0f);
     else EXPECT_FALSE(input().down(*c.action));
+    setStrangerWalks(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keyboard, KeyMapping, ::testing::Values(
@@ -80,7 +88,12 @@ INSTANTIATE_TEST_SUITE_P(Keyboard, KeyMapping, ::testing::Values(
     KeyCase{SDL_SCANCODE_E, true, {}, 0, Action::Enter},       // on foot: get in
     KeyCase{SDL_SCANCODE_R, false, {}, 0, Action::Reset},      // at the wheel: reset the car
     KeyCase{SDL_SCANCODE_R, true, {}, 0, Action::Reload},      // on foot: reload
-    KeyCase{SDL_SCANCODE_ESCAPE, false, {}, 0, Action::Pause}));
+    KeyCase{SDL_SCANCODE_ESCAPE, false, {}, 0, Action::Pause},
+    // Zombies walk too; only the player's own walker decides.
+    KeyCase{SDL_SCANCODE_E, false, {}, 0, Action::Exit, true},    // at the wheel in the hunt: get out
+    KeyCase{SDL_SCANCODE_R, false, {}, 0, Action::Reset, true},   // at the wheel in the hunt: reset
+    KeyCase{SDL_SCANCODE_E, true, {}, 0, Action::Enter, true},    // on foot among them: get in
+    KeyCase{SDL_SCANCODE_R, true, {}, 0, Action::Reload, true})); // on foot among them: reload
 
 TEST_F(WindowInputTest, GettingInKeepsTheKeyFromGettingStraightBackOut) {
     setOnFoot(true);
@@ -104,6 +117,62 @@ struct PressRecorder : engine::Behaviour {
         if (runtime()->input().pressed(Action::Reset)) frames.push_back(time().frameCount);
     }
 };
+
+// Records how far behaviours are told to turn the view, frame by frame.
+struct LookRecorder : engine::Behaviour {
+    float yaw = 0, pitch = 0;
+    void update() override {
+        yaw += runtime()->input().lookYaw();
+        pitch += runtime()->input().lookPitch();
+    }
+};
+
+TEST_F(WindowInputTest, OnFootTheRightMouseDragAndAFingerOnOpenGroundTurnTheView) {
+    auto& seen = object("/Walker").addComponent<LookRecorder>();
+    auto drag = [&](int dx, int dy) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.xrel = dx;
+        e.motion.yrel = dy;
+        SDL_PushEvent(&e);
+    };
+    const engine::Vec2 sky{float(window_->width()) / 2, float(window_->height()) * 0.3f};
+    // At the wheel the mouse turns nothing.
+    pushMouseButton(*window_, sky, true);
+    frames(1);
+    drag(40, 0);
+    frames(1);
+    EXPECT_FLOAT_EQ(seen.yaw, 0.0f);
+    pushMouseButton(*window_, sky, false);
+    frames(1);
+
+    setOnFoot(true);
+    SDL_Event right{};
+    right.type = SDL_MOUSEBUTTONDOWN;
+    right.button.button = SDL_BUTTON_RIGHT;
+    SDL_PushEvent(&right);
+    frames(1);
+    drag(40, -20);  // right and up
+    frames(1);
+    EXPECT_GT(seen.yaw, 1.0f);
+    EXPECT_GT(seen.pitch, 0.5f);
+    right.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&right);
+    frames(1);
+    const float afterMouse = seen.yaw;
+    drag(40, 0);
+    frames(1);
+    EXPECT_FLOAT_EQ(seen.yaw, afterMouse) << "the button let go ends the look";
+
+    pushFinger(*window_, SDL_FINGERDOWN, 9, sky);
+    frames(1);
+    pushFinger(*window_, SDL_FINGERMOTION, 9, {sky.x - 60, sky.y});
+    frames(1);
+    EXPECT_LT(seen.yaw, afterMouse - 1.0f) << "a finger dragged left turns left";
+    pushFinger(*window_, SDL_FINGERUP, 9, {sky.x - 60, sky.y});
+    frames(1);
+    setOnFoot(false);
+}
 
 TEST_F(WindowInputTest, TapBetweenTwoFramesStillCountsForOneFrame) {
     auto& recorder = object("/Walker").addComponent<PressRecorder>();
@@ -194,6 +263,7 @@ TEST_F(WindowInputTest, TouchControlsAppearOnceTouchedAndDrive) {
 
     // With nobody to drive or walk (no "Player" or "Player1"), they hide.
     object("/Car").setActive(false);
+    object("/Walker").setActive(false);
     frames(1);
     EXPECT_FALSE(window_->touchControls().shown());
 }

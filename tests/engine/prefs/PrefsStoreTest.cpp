@@ -149,9 +149,26 @@ TEST_F(PrefsStoreTest, AbsentKeysGiveDefaultsAndTypesConvertOnRead) {
 
         EXPECT_EQ(s.typeOf("up"), PrefsStore::ValueType::Float);
         EXPECT_EQ(s.getFloat("up", 0.0f), 2.6f);
-        EXPECT_EQ(s.getInt("up"), 3);        // float read as int rounds to nearest
-        EXPECT_EQ(s.getInt("half"), -3);     // halves round away from zero
-        EXPECT_EQ(s.getInt("huge"), INT_MAX);  // out of range clamps
+        // A float reads as an int only when it is a whole int; anything else falls back to
+        // the default, so a flag stored as 0.6 or 1.4 is never taken for 1.
+        struct FloatAsInt {
+            const char* key;
+            std::optional<int> value;
+        };
+        for (FloatAsInt c : {FloatAsInt{"one", 1},             // 1.0 is 1
+                             FloatAsInt{"negative", -300},     //
+                             FloatAsInt{"bottom", INT_MIN},    // -2^31 is exact in a float
+                             FloatAsInt{"up", std::nullopt},   // 2.6
+                             FloatAsInt{"nearlyOne", std::nullopt},  // 0.6
+                             FloatAsInt{"overOne", std::nullopt},    // 1.4
+                             FloatAsInt{"half", std::nullopt},       // -2.5
+                             FloatAsInt{"top", std::nullopt},        // 2^31, one past the range
+                             FloatAsInt{"huge", std::nullopt},       // 1e20
+                             FloatAsInt{"infinite", std::nullopt}}) {
+            EXPECT_EQ(s.intValue(c.key), c.value) << c.key;
+            EXPECT_EQ(s.getInt(c.key, 77), c.value.value_or(77)) << c.key;
+            EXPECT_TRUE(s.hasKey(c.key)) << c.key;  // the entry is still there, as stored
+        }
     };
     {
         auto store = openOk();
@@ -160,6 +177,13 @@ TEST_F(PrefsStoreTest, AbsentKeysGiveDefaultsAndTypesConvertOnRead) {
         store->setFloat("up", 2.6f);
         store->setFloat("half", -2.5f);
         store->setFloat("huge", 1e20f);
+        store->setFloat("one", 1.0f);
+        store->setFloat("negative", -300.0f);
+        store->setFloat("bottom", -2147483648.0f);
+        store->setFloat("nearlyOne", 0.6f);
+        store->setFloat("overOne", 1.4f);
+        store->setFloat("top", 2147483648.0f);
+        store->setFloat("infinite", std::numeric_limits<float>::infinity());
         store->setFloat("nan", std::numeric_limits<float>::quiet_NaN());  // cannot be kept, so not written
         EXPECT_FALSE(store->hasKey("nan"));
         check(*store);

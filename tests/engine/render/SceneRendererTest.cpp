@@ -20,8 +20,8 @@
 namespace engine {
 namespace {
 
-constexpr int kWidth = testing::kShotWidth;
-constexpr int kHeight = testing::kShotHeight;
+constexpr int kSceneShotWidth = testing::kShotWidth;
+constexpr int kSceneShotHeight = testing::kShotHeight;
 
 Material named(const char* name, Color color) {
     Material m;
@@ -77,8 +77,8 @@ protected:
         return std::make_unique<SceneRenderer>(*env.renderer, assets_);
     }
     std::vector<std::uint8_t> draw(SceneRenderer& r, const char* shot) {
-        r.render(scene_, kWidth, kHeight);
-        auto image = readBackBuffer(kWidth, kHeight);
+        r.render(scene_, kSceneShotWidth, kSceneShotHeight);
+        auto image = readBackBuffer(kSceneShotWidth, kSceneShotHeight);
         testing::keepShot(shot, image);
         testing::glTestEnv().context->swap();
         return image;
@@ -105,22 +105,22 @@ TEST_F(SceneRendererTest, DrawsEnabledRenderersOfLiveObjectsOnly) {
 TEST_F(SceneRendererTest, MaterialChangedAtRunTimeRepaints) {
     auto r = makeRenderer();
     if (!r) GTEST_SKIP() << testing::glTestEnv().error;
-    const int cx = kWidth / 2, cy = kHeight / 2;
+    const int cx = kSceneShotWidth / 2, cy = kSceneShotHeight / 2;
     auto red = draw(*r, "material_red");
     // Through the registry, as the console and scene data do.
     const FieldInfo* field = Registry::instance().find("Renderer")->field("material");
     ASSERT_NE(field, nullptr);
     field->assign(*body_, "Blue", RefResolver::none());
     auto blue = draw(*r, "material_blue");
-    const std::uint8_t* before = &red[(cy * kWidth + cx) * 4];
-    const std::uint8_t* after = &blue[(cy * kWidth + cx) * 4];
+    const std::uint8_t* before = &red[(cy * kSceneShotWidth + cx) * 4];
+    const std::uint8_t* after = &blue[(cy * kSceneShotWidth + cx) * 4];
     EXPECT_GT(before[0], before[2] + 50);
     EXPECT_GT(after[2], after[0] + 50);
     EXPECT_EQ(field->read(*body_), "Blue");
     // An unknown material draws with the default grey rather than failing.
     body_->setMaterial("no-such-material");
     auto grey = draw(*r, "material_unknown");
-    const std::uint8_t* g = &grey[(cy * kWidth + cx) * 4];
+    const std::uint8_t* g = &grey[(cy * kSceneShotWidth + cx) * 4];
     EXPECT_LT(std::abs(int(g[0]) - int(g[2])), 30);
 }
 
@@ -142,7 +142,7 @@ TEST_F(SceneRendererTest, LightShadowsAndSwitchedOffCameraChangeTheImage) {
     EXPECT_EQ(r->cameraCount(), 0u);
     EXPECT_NE(sky, none);
     EXPECT_GT(sky[2], sky[0] + 40);
-    EXPECT_NE(sky[2], sky[(std::size_t(kHeight) / 2 * kWidth) * 4 + 2]);
+    EXPECT_NE(sky[2], sky[(std::size_t(kSceneShotHeight) / 2 * kSceneShotWidth) * 4 + 2]);
 }
 
 TEST(RenderComponents, RegisteredFieldsCheckTheirValues) {

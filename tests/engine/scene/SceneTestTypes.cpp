@@ -45,6 +45,6 @@ void registerSceneTestTypes() {
     });
 }
 
-std::string dataDir() { return (std::filesystem::path(__FILE__).parent_path() / "data").string(); }
+std::string dataDir() { return DRIVETOWN_SCENE_TEST_DATA; }
 
 }  // namespace scene_test

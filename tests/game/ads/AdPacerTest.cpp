@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include "engine/core/Registry.h"
+#include "engine/core/Scene.h"
+#include "game/ads/AdOccasion.h"
 #include "game/ads/ShowAdButton.h"
 #include "kits/ads/AppKeySetting.h"
 #include "kits/ads/LocalAdNetwork.h"
@@ -107,6 +109,70 @@ TEST_F(AdPacerTest, PresetCountsFromSceneData) {
         EXPECT_EQ(LocalAdNetwork::of(f.runtime).interstitialsShown(), 1) << c.preset;
         EXPECT_EQ(p.index, 0);
     }
+}
+
+// Occasions come one or two a scene in normal play, so the count runs on across scenes and
+// runs of the game through the store.
+TEST_F(AdPacerTest, TheCountRunsOnAcrossScenesAndRunsThroughTheStore) {
+    const std::string store = (configHome.parent_path() / ("drivetown-ads-count-" + std::to_string(::getpid()) + ".db")).string();
+    std::filesystem::remove(store);
+    {
+        testing_support::SceneFixture run1;
+        run1.usePrefs(store);
+        AdPacer* p = &run1.create("Ads").addComponent<AdPacer>();
+        run1.frames(1);
+        for (int i = 0; i < 12; ++i) p->acionAd();
+        // The next scene's pacer takes the count up.
+        run1.runtime.setScene(std::make_unique<engine::Scene>("next", 1));
+        p = &run1.create("Ads").addComponent<AdPacer>();
+        run1.frames(1);
+        EXPECT_EQ(p->index, 12);
+        for (int i = 0; i < 8; ++i) p->acionAd();
+        EXPECT_EQ(run1.prefs().getInt("AdOccasions"), 20);
+        run1.frames(1);  // committed at the end of the frame
+    }
+    testing_support::SceneFixture run2;
+    run2.usePrefs(store);
+    AdPacer& p = run2.create("Ads").addComponent<AdPacer>();
+    setField(p, "index", 3);  // the stored count wins over scene data
+    run2.frames(1);
+    run2.run(2 * LocalAdNetwork::kLoadSeconds);
+    EXPECT_EQ(p.index, 20);
+    for (int i = 0; i < 4; ++i) p.acionAd();
+    EXPECT_EQ(LocalAdNetwork::of(run2.runtime).interstitialsShown(), 0);
+    p.acionAd();  // the 25th occasion, counted over two runs
+    EXPECT_EQ(LocalAdNetwork::of(run2.runtime).interstitialsShown(), 1);
+    EXPECT_EQ(run2.prefs().getInt("AdOccasions", -1), 0);
+    std::filesystem::remove(store);
+}
+
+TEST_F(AdPacerTest, AStoredCountOutsideThePeriodIsBroughtBackIntoIt) {
+    struct Case { int stored; int index; };
+    for (Case c : {Case{99, 24}, Case{-7, 0}, Case{24, 24}}) {
+        testing_support::SceneFixture f;
+        f.usePrefs().setInt("AdOccasions", c.stored);
+        AdPacer& p = f.create("Ads").addComponent<AdPacer>();
+        f.frames(1);
+        EXPECT_EQ(p.index, c.index) << c.stored;
+    }
+}
+
+// A race's finish panel or a wave's reward counts once, when it is first shown.
+TEST_F(AdPacerTest, AnOccasionObjectCountsOnceWhenFirstShown) {
+    engine::Object& panel = fx.create("FinishPanel");
+    panel.hide();
+    panel.addComponent<game::AdOccasion>().adPacerObject = &pacer->object();
+    engine::Object& loose = fx.create("NoPacer");  // no AdPacer behind it: nothing counted
+    loose.addComponent<game::AdOccasion>().adPacerObject = &fx.create("Empty");
+    fx.frames(2);
+    EXPECT_EQ(pacer->index, 0);
+    for (int i = 0; i < 3; ++i) {
+        panel.show();
+        fx.frames(1);
+        panel.hide();
+        fx.frames(1);
+    }
+    EXPECT_EQ(pacer->index, 1);
 }
 
 TEST_F(AdPacerTest, UnpacedShowsLeaveTheCountAlone) {

@@ -167,22 +167,61 @@ TEST_F(SpeedTest, WithoutATimerObjectTheControlsAreStillCut) {
     EXPECT_FALSE(timer->finish);
 }
 
-TEST_F(SpeedTest, TestTwicePaysFromTheReplacedFactor) {
-    fixedTimeStepsFor(10.0);
+TEST_F(SpeedTest, TheRunTimeIsTheTimeToTheTargetAndItsRewardIsPaidOnce) {
+    Object& collect = create("Collect");
+    timer->collectButton = &collect;
+    field->setText("60");
+    fixedTimeStepsFor(2.0);
+    EXPECT_FALSE(collect.activeSelf()) << "nothing to collect before the target";
+    // The collect button's three actions, pressed early: no pay, and the run goes on.
     timer->finissh2();
-    frames(30);  // the accumulator stands still now
-    ASSERT_NEAR(timer->timer, 10.0f, 1e-3f);
     timer->test();
-    EXPECT_EQ(Timer::nagr, 1500);
-    EXPECT_EQ(money::moneyy, 1500);
-    timer->test();
-    // flo became 1500: 1500 / 10 x 15000.
-    EXPECT_NEAR(Timer::nagr, 2250000, 1);
-    EXPECT_EQ(money::moneyy, 1500 + Timer::nagr);
-
     timer->money1();
-    EXPECT_EQ(timer->moneytext->text, std::to_string(Timer::nagr));
-    EXPECT_EQ(timer->TimerText2->text, runTimeText(static_cast<float>(runtime.time().time) - timer->StartTime));
+    EXPECT_EQ(money::moneyy, 0);
+    EXPECT_EQ(Timer::nagr, 0);
+    EXPECT_FALSE(timer->finish2);
+
+    fixedTimeStepsFor(8.0);
+    dash->speedKmh = 60;
+    runtime.frame(0.25f);  // the target is seen after this frame's step: 10.25 s of steps
+    EXPECT_TRUE(collect.activeSelf());
+    ASSERT_EQ(timer->timer, 10.25f);
+    fixedTimeStepsFor(5.0);  // collected late: the run time stays the time to the target
+    EXPECT_EQ(timer->timer, 10.25f);
+
+    timer->finissh2();
+    timer->test();
+    timer->money1();
+    const int32_t reward = static_cast<int32_t>(1.0f / 10.25f * 15000.0f);  // 1463
+    EXPECT_EQ(Timer::nagr, reward);
+    EXPECT_EQ(money::moneyy, reward);
+    EXPECT_FALSE(collect.activeSelf());
+    EXPECT_EQ(timer->moneytext->text, std::to_string(reward));
+    EXPECT_EQ(timer->TimerText2->text, timer->TimerText->text) << "the time paid for, not the time now";
+
+    // Pressed again (through the console or a second wiring): nothing more, and the button
+    // stays down though TestSpeed keeps reporting the target.
+    for (int i = 0; i < 3; ++i) {
+        timer->test();
+        frames(1);
+    }
+    EXPECT_EQ(money::moneyy, reward);
+    EXPECT_EQ(Timer::nagr, reward);
+    EXPECT_FALSE(collect.activeSelf());
+}
+
+// Slow frames (the first after a load, or a slow machine) count on the clock as in the run
+// time, so the time shown is the time paid for.
+TEST_F(SpeedTest, LongFramesCountOnTheShownClockAsInTheRunTime) {
+    field->setText("60");
+    runtime.frame(0.3f);  // 15 physics steps in the first frame
+    run(2.0);
+    dash->speedKmh = 60;
+    runtime.frame(0.3f);  // and 15 more in the frame the target is seen
+    ASSERT_TRUE(timer->finish);
+    // The frozen display and the time paid for agree to within one physics step.
+    EXPECT_NEAR(timer->runTime, timer->timer, 0.02f);
+    EXPECT_EQ(timer->TimerText->text, runTimeText(timer->runTime));
 }
 
 TEST(SpeedTestDrive, ACarDrivenFromRestFreezesTheClockAtTheTargetAndEarnsItsRunTimesReward) {
@@ -209,13 +248,14 @@ TEST(SpeedTestDrive, ACarDrivenFromRestFreezesTheClockAtTheTargetAndEarnsItsRunT
     EXPECT_EQ(timer.TimerText->color, kYellow);
     const std::string frozen = timer.TimerText->text;
     const float atTarget = car.speedKmh();
+    // The run time is the time to the target: it stands still from there on.
+    const float runTime = timer.timer;
+    EXPECT_NEAR(runTime, std::stof(frozen.substr(2)), 0.05f) << frozen;
     f.run(3.0);
     EXPECT_EQ(timer.TimerText->text, frozen);
     EXPECT_LT(car.speedKmh(), atTarget) << "full throttle no longer reaches the car";
+    EXPECT_EQ(timer.timer, runTime);
 
-    timer.finissh2();
-    const float runTime = timer.timer;
-    EXPECT_GT(runTime, 3.0f);
     timer.test();
     EXPECT_EQ(Timer::nagr, static_cast<int32_t>(1.0f / runTime * 15000.0f));
     EXPECT_EQ(money::moneyy, Timer::nagr);
@@ -238,6 +278,7 @@ TEST_P(Reward, PaysFactorOverTimeTimesFifteenThousandWithinTheBalancesRange) {
     Timer t;
     t.timer = c.timer;
     t.flo = c.flo;
+    t.finissh();  // the target reached
     t.test();
     EXPECT_EQ(Timer::nagr, c.paid);
     EXPECT_EQ(money::moneyy, static_cast<int64_t>(c.balance) + c.paid);

@@ -19,15 +19,15 @@ using racing_test::RacingScene;
 
 namespace {
 
-struct Rig : RacingScene {
-    Rig() {
+struct DifficultyRig : RacingScene {
+    DifficultyRig() {
         AIDIFFICULT::Difficult = 0;
         cars = opponents();
         ai = &create("Race").addComponent<AIDIFFICULT>();
         Ref<Object>* fields[] = {&ai->Ai1, &ai->Ai2, &ai->Ai3, &ai->Ai4, &ai->Ai5, &ai->Ai6, &ai->Ai7};
         for (int i = 0; i < 7; ++i) *fields[i] = &cars[i]->object();
     }
-    ~Rig() { AIDIFFICULT::Difficult = 0; }
+    ~DifficultyRig() { AIDIFFICULT::Difficult = 0; }
 
     // Presses a button wired to `op`, through the registry as a widget does.
     void press(const char* op) {
@@ -54,7 +54,7 @@ class Level : public ::testing::TestWithParam<LevelCase> {};
 
 TEST_P(Level, GivesAllSevenOpponentsItsValuesAndRecordsItsNumber) {
     const LevelCase& l = GetParam();
-    Rig f;
+    DifficultyRig f;
     f.frames(1);
     f.press(l.operation);
     for (auto* c : f.cars) {
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(AIDIFFICULT, Level,
                                            LevelCase{"hard", 320, 12000, 300, 4}));  // the top row
 
 TEST(AIDIFFICULT, TheLastLevelPressedWins) {
-    Rig f;
+    DifficultyRig f;
     f.frames(1);
     f.press("hard");
     f.press("Low");
@@ -91,7 +91,7 @@ TEST(AIDIFFICULT, TheLastLevelPressedWins) {
 TEST(AIDIFFICULT, StopsAtTheFirstMissingCarKeepingWhatItWrote) {
     for (bool objectWithoutCar : {false, true}) {
         SCOPED_TRACE(objectWithoutCar ? "an object without a car" : "no object");
-        Rig f;
+        DifficultyRig f;
         f.ai->Ai4 = objectWithoutCar ? &f.create("NotACar") : nullptr;
         f.frames(1);
         AIDIFFICULT::Difficult = 2;
@@ -108,7 +108,7 @@ TEST(AIDIFFICULT, StopsAtTheFirstMissingCarKeepingWhatItWrote) {
 }
 
 TEST(AIDIFFICULT, OpponentsStartFiveSecondsOfGameTimeAfterActivecarAndEachPressIsARun) {
-    Rig f;
+    DifficultyRig f;
     f.frames(1);
     f.press("activecar");
     f.run(4.9);
@@ -129,7 +129,7 @@ TEST(AIDIFFICULT, OpponentsStartFiveSecondsOfGameTimeAfterActivecarAndEachPressI
 }
 
 TEST(AIDIFFICULT, TwoPressesInARowAreTwoRuns) {
-    Rig f;
+    DifficultyRig f;
     f.frames(1);
     f.press("activecar");
     f.run(2.0);
@@ -144,7 +144,7 @@ TEST(AIDIFFICULT, TwoPressesInARowAreTwoRuns) {
 }
 
 TEST(AIDIFFICULT, TheOpponentsStandStillWhileTheGameIsPaused) {
-    Rig f;
+    DifficultyRig f;
     f.frames(1);
     f.press("activecar");
     f.runtime.setTimeScale(0);
@@ -156,7 +156,7 @@ TEST(AIDIFFICULT, TheOpponentsStandStillWhileTheGameIsPaused) {
 }
 
 TEST(AIDIFFICULT, TheStartStopsAtTheFirstMissingCar) {
-    Rig f;
+    DifficultyRig f;
     f.ai->Ai3 = nullptr;
     f.frames(1);
     f.press("activecar");
@@ -165,7 +165,7 @@ TEST(AIDIFFICULT, TheStartStopsAtTheFirstMissingCar) {
 }
 
 TEST(AIDIFFICULT, ActivecarLiftsThePlayersCarToTheTopAndSwitchesOnTheFirstEngineSound) {
-    Rig f;
+    DifficultyRig f;
     Object& grid = f.create("Grid");
     grid.transform().setPosition({10, 0, 5});
     CarController& player = f.playerCar(&grid);
@@ -184,8 +184,25 @@ TEST(AIDIFFICULT, ActivecarLiftsThePlayersCarToTheTopAndSwitchesOnTheFirstEngine
     EXPECT_FALSE(second.enabled());
 }
 
+TEST(AIDIFFICULT, AfterTheSpawnerChoseAModelItsVoiceStaysTheOnlyOne) {
+    DifficultyRig f;
+    f.playerCar(nullptr);
+    Object& sounds = f.create("Engines");
+    kits::enginesound::EngineSound* models[3];
+    for (auto*& m : models) {
+        m = &sounds.addComponent<kits::enginesound::EngineSound>();
+        m->setEnabled(false);
+    }
+    models[2]->setEnabled(true);  // engine model 2, switched on 2 s into the level
+    f.frames(1);
+    f.press("activecar");
+    EXPECT_FALSE(models[0]->enabled()) << "a second engine voice";
+    EXPECT_FALSE(models[1]->enabled());
+    EXPECT_TRUE(models[2]->enabled());
+}
+
 TEST(AIDIFFICULT, WithoutAPlayersCarTheOpponentsStillStartButNoSoundIsSwitchedOn) {
-    Rig f;
+    DifficultyRig f;
     auto& sound = f.create("Sounds").addComponent<kits::enginesound::EngineSound>();
     sound.setEnabled(false);
     f.frames(1);
@@ -198,7 +215,7 @@ TEST(AIDIFFICULT, WithoutAPlayersCarTheOpponentsStillStartButNoSoundIsSwitchedOn
 // The level outlives the scene it was chosen in (a new process starting at 0 is shown by
 // the racing play-through, which runs the game twice).
 TEST(AIDIFFICULT, TheLevelSurvivesASceneChange) {
-    Rig f;
+    DifficultyRig f;
     f.frames(1);
     f.press("high");
     f.runtime.setScene(std::make_unique<Scene>("next", 4));
@@ -210,7 +227,7 @@ TEST(AIDIFFICULT, TheLevelSurvivesASceneChange) {
 }
 
 TEST(InstantiateRacing, GivesItsOpponentFixedValuesOnItsFirstFrameUntilALevelOverwritesThem) {
-    Rig f;
+    DifficultyRig f;
     auto& fixed = f.create("Fixed").addComponent<InstantiateRacing>();
     fixed.AiRacing = &f.cars[4]->object();
     f.frames(1);

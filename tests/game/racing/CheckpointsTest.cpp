@@ -20,17 +20,17 @@ struct Switched {
     bool secondShown;
 };
 
-struct TagCase {
+struct CheckpointTagCase {
     const char* tag;
     Switched player;    // ChackPlayer1, ChackPlayer2 after that body passes
     Switched opponent;  // ChackAI1, ChackAI2
 };
 
-class Checkpoint : public ::testing::TestWithParam<TagCase> {};
+class Checkpoint : public ::testing::TestWithParam<CheckpointTagCase> {};
 
 // Both checkpoints start with their first object shown and their second hidden.
 TEST_P(Checkpoint, SwitchesItsObjectsForTheTagsItAnswersTo) {
-    const TagCase& c = GetParam();
+    const CheckpointTagCase& c = GetParam();
     RacingScene f;
     Object& p1 = f.create("ChackPlayer1");
     Object& p2 = f.create("ChackPlayer2");
@@ -57,10 +57,10 @@ TEST_P(Checkpoint, SwitchesItsObjectsForTheTagsItAnswersTo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tags, Checkpoint,
-    ::testing::Values(TagCase{"Player", {false, true}, {true, true}},  // the player only shows ChackAI2
-                      TagCase{"AI", {true, false}, {false, true}},     // an opponent passes its own only
-                      TagCase{"Player1", {true, false}, {true, false}},  // the walker: nothing
-                      TagCase{"Untagged", {true, false}, {true, false}}));
+    ::testing::Values(CheckpointTagCase{"Player", {false, true}, {true, true}},  // the player only shows ChackAI2
+                      CheckpointTagCase{"AI", {true, false}, {false, true}},     // an opponent passes its own only
+                      CheckpointTagCase{"Player1", {true, false}, {true, false}},  // the walker: nothing
+                      CheckpointTagCase{"Untagged", {true, false}, {true, false}}));
 
 struct Counter : RacingScene {
     Counter() {

@@ -28,12 +28,12 @@ struct LevelCase {
     float maxSpeed;
 };
 
-class RacingScene : public ::testing::TestWithParam<LevelCase> {};
+class ShippedRacingScene : public ::testing::TestWithParam<LevelCase> {};
 
-TEST_P(RacingScene, EveryOpponentLapsTheTrackWithoutGettingStuck) {
+TEST_P(ShippedRacingScene, EveryOpponentLapsTheTrackWithoutGettingStuck) {
     testing_support::SceneFixture f;
     f.usePrefs();
-    LoadResult loaded = SceneLoader::standard().loadNow(f.runtime, kRacingScene);
+    LoadResult loaded = engine::SceneLoader::standard().loadNow(f.runtime, kRacingScene);
     ASSERT_TRUE(loaded.ok()) << loaded.problems.front();
     f.frames(2);
 
@@ -96,7 +96,7 @@ TEST_P(RacingScene, EveryOpponentLapsTheTrackWithoutGettingStuck) {
     game::AIDIFFICULT::Difficult = 0;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, RacingScene,
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedRacingScene,
                          ::testing::Values(LevelCase{"LowButton", 135}, LevelCase{"normalButton", 240},
                                            LevelCase{"highButton", 260}, LevelCase{"hardButton", 320}),
                          [](const auto& info) { return std::string(info.param.button); });

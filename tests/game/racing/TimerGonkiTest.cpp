@@ -17,8 +17,8 @@ using racing_test::RacingScene;
 
 namespace {
 
-struct Rig : RacingScene {
-    explicit Rig(int seconds) {
+struct CountdownRig : RacingScene {
+    explicit CountdownRig(int seconds) {
         player = &playerCar();
         display = &text("Display", "-");
         off = &create("StartGate");
@@ -38,7 +38,7 @@ struct Rig : RacingScene {
 };
 
 TEST(TimerGonki, CountsDownASecondApartAndHandsOverTheControlsAtZero) {
-    Rig f(3);
+    CountdownRig f(3);
     struct Shown {
         std::string text;
         double at;
@@ -68,7 +68,7 @@ TEST(TimerGonki, CountsDownASecondApartAndHandsOverTheControlsAtZero) {
 }
 
 TEST(TimerGonki, TheControlsComeOnOneFrameAfterZeroIsShown) {
-    Rig f(1);
+    CountdownRig f(1);
     while (f.display->text != "0" && f.runtime.time().time < 3) f.frames(1);
     ASSERT_EQ(f.display->text, "0");
     EXPECT_FALSE(f.player->canControl);
@@ -77,7 +77,7 @@ TEST(TimerGonki, TheControlsComeOnOneFrameAfterZeroIsShown) {
 }
 
 TEST(TimerGonki, AfterZeroTheControlsAreGivenBackEveryFrame) {
-    Rig f(1);
+    CountdownRig f(1);
     f.run(1.5);
     ASSERT_TRUE(f.player->canControl);
     f.player->canControl = false;
@@ -88,7 +88,7 @@ TEST(TimerGonki, AfterZeroTheControlsAreGivenBackEveryFrame) {
 TEST(TimerGonki, AtZeroOrLessNoTickRunsAndTheControlsAreOnFromTheFirstFrame) {
     for (int seconds : {0, -2}) {
         SCOPED_TRACE(seconds);
-        Rig f(seconds);
+        CountdownRig f(seconds);
         f.frames(1);
         EXPECT_TRUE(f.player->canControl);
         EXPECT_TRUE(f.go->activeSelf());
@@ -102,7 +102,7 @@ TEST(TimerGonki, AtZeroOrLessNoTickRunsAndTheControlsAreOnFromTheFirstFrame) {
 }
 
 TEST(TimerGonki, TheCountStandsStillWhileTheGameIsPaused) {
-    Rig f(3);
+    CountdownRig f(3);
     f.run(1.5);
     ASSERT_EQ(f.display->text, "2");
     f.runtime.setTimeScale(0);
@@ -116,7 +116,7 @@ TEST(TimerGonki, TheCountStandsStillWhileTheGameIsPaused) {
 
 // A missing `timer` stops the zero step before `Off` and the controls.
 TEST(TimerGonki, WithoutItsGoObjectTheZeroStepDoesNothingFurther) {
-    Rig f(0);
+    CountdownRig f(0);
     f.timer->timer = nullptr;
     f.frames(2);
     EXPECT_TRUE(f.off->activeSelf());

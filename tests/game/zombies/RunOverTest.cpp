@@ -92,6 +92,26 @@ TEST(RunOver, ALimbSwungOutOfTheCapsuleIsTheZombieToo) {
     EXPECT_GT(car.object().transform().position().z, 10) << "it ploughed on";
 }
 
+TEST(RunOver, ALimbTheCarTouchesTooSlowlyToRunItOverStillMakesTheBodyGoLimp) {
+    HuntScene f;
+    auto& car = f.car({1.5f, 0.6f, -6});
+    Object& z = f.zombie({0, 0, 0});
+    z.getComponent<NavAgent>()->setEnabled(false);
+    f.frames(2);
+    z.getComponent<Animator>()->setEnabled(false);
+    Object* leg = findLimbs(z)[static_cast<size_t>(Limb::UpperLegR)];
+    leg->transform().setLocalRotation(Quat::angleAxis(90, Vec3{0, 0, 1}));
+    // The limp-body rule switches an animator of its own, so the leg stays held out.
+    auto& limp = z.addComponent<game::ZombieRagdoll>();
+    auto& body = f.create("Body").addComponent<Animator>();
+    limp.anim = &body;
+    f.frames(30);
+    car.object().getComponent<Rigidbody>()->setVelocity({0, 0, 2});  // 7.2 km/h
+    ASSERT_TRUE(f.runUntil(4, [&] { return !body.enabled(); })) << "only the leg was touched";
+    EXPECT_EQ(ZombieCOUNT, 0) << "too slow for a run-over";
+    EXPECT_FALSE(HuntScene::isDown(z));
+}
+
 struct Volume : HuntScene {
     // A zombie at the origin with a 3 m trigger volume round it on its own object.
     Object& zombieWithVolume() {

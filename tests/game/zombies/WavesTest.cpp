@@ -1,4 +1,4 @@
-// The waves on a real frame loop: quotas as equalities, the wave buttons, the banners, the
+// The waves on a real frame loop: quotas reached or passed, once per wave, the wave buttons, the banners, the
 // ammunition button's sounds and the rounds purchase, and volni.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Text.h"
 #include "game/state/SharedState.h"
+#include "game/state/addmoney.h"
 #include "game/zombies/OnOff.h"
 #include "game/zombies/WeaponAmmo.h"
 #include "game/zombies/volni.h"
@@ -99,15 +100,21 @@ TEST_P(Quota, CompletesOnTheFrameTheCounterStandsAtItAndStaysComplete) {
     EXPECT_EQ(h.waves->ZombieTEXT->text, std::to_string(q + 1));
 }
 
-TEST_P(Quota, ACounterThatJumpsPastTheQuotaCompletesNothing) {
+TEST_P(Quota, ACounterThatJumpsPastTheQuotaCompletesTheWaveAndPaysOnce) {
     Hunt h;
     auto [reward, group] = begin(h, GetParam().wave);
+    reward->addComponent<addmoney>().nagrmon = 300;
     const int q = GetParam().quota;
     h.counterAt(q - 1);
+    // Two zombies run down in one frame: the counter never stands at the quota.
     h.counterAt(q + 1);
+    EXPECT_TRUE(reward->activeSelf());
+    EXPECT_TRUE(Hunt::gone(group));
+    h.frames(1);  // the reward credits on its first frame
+    EXPECT_EQ(shared::moneyy, 300);
+    h.counterAt(q + 3);
     h.frames(5);
-    EXPECT_FALSE(reward->activeSelf());
-    EXPECT_FALSE(Hunt::gone(group));
+    EXPECT_EQ(shared::moneyy, 300) << "further kills pay nothing more";
 }
 
 INSTANTIATE_TEST_SUITE_P(Waves, Quota,

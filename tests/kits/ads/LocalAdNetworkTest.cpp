@@ -94,7 +94,7 @@ TEST_F(LocalAdNetworkTest, OtherAdTypesAreReportedButInterstitialsStillLoad) {
     EXPECT_TRUE(net().isLoaded(kInterstitial));
 }
 
-TEST_F(LocalAdNetworkTest, AShownInterstitialClosesItselfHeadlessAndTheNextOneLoads) {
+TEST_F(LocalAdNetworkTest, AnUnclosedInterstitialClosesItselfAndTheNextOneLoads) {
     net().initialize(key, kInterstitial, listener);
     run(2 * LocalAdNetwork::kLoadSeconds);
     net().show(kInterstitial, kShowInterstitial);
@@ -110,17 +110,40 @@ TEST_F(LocalAdNetworkTest, AShownInterstitialClosesItselfHeadlessAndTheNextOneLo
     EXPECT_TRUE(net().isLoaded(kInterstitial));
 }
 
-TEST_F(LocalAdNetworkTest, WithAFrontEndTheInterstitialStaysUpUntilThePlayerClosesIt) {
-    net().setPlayerCloses(true);
+TEST_F(LocalAdNetworkTest, TheGameIsPausedWhileTheInterstitialIsUpAndThePlayerMayCloseItSooner) {
+    runtime.setTimeScale(0.5f);
     net().initialize(key, kInterstitial, listener);
     run(2 * LocalAdNetwork::kLoadSeconds);
     net().show(kInterstitial, kShowInterstitial);
-    run(3 * LocalAdNetwork::kAutoCloseSeconds);
-    EXPECT_TRUE(net().interstitialShowing());
+    const double gameTime = runtime.time().time;
+    run(1.0);
+    EXPECT_EQ(runtime.timeScale(), 0.0f);
+    EXPECT_EQ(runtime.time().time, gameTime) << "game time stands still behind the advert";
     net().closeInterstitial();
     EXPECT_FALSE(net().interstitialShowing());
+    EXPECT_EQ(runtime.timeScale(), 0.5f) << "the scale it found comes back";
     run(2 * LocalAdNetwork::kLoadSeconds);
     EXPECT_TRUE(net().isLoaded(kInterstitial));
+
+    // A scale the game sets while the advert is up (its own pause menu resuming) stands.
+    net().show(kInterstitial, kShowInterstitial);
+    runtime.setTimeScale(1);
+    run(LocalAdNetwork::kAutoCloseSeconds + 0.1);
+    EXPECT_FALSE(net().interstitialShowing());
+    EXPECT_EQ(runtime.timeScale(), 1.0f);
+}
+
+TEST_F(LocalAdNetworkTest, AnUnattendedInterstitialClosesOnTimeWithoutBeingAsked) {
+    net().initialize(key, kInterstitial, listener);
+    run(2 * LocalAdNetwork::kLoadSeconds);
+    net().show(kInterstitial, kShowInterstitial);
+    events.clear();
+    // Nothing queries the network meanwhile: the frame itself closes it and resumes the game.
+    for (int i = 0; i < static_cast<int>((LocalAdNetwork::kAutoCloseSeconds + 0.1) / dt); ++i)
+        runtime.frame(static_cast<float>(dt));
+    EXPECT_EQ(runtime.timeScale(), 1.0f);
+    EXPECT_TRUE(events.empty()) << "closing is no SDK call";
+    EXPECT_FALSE(net().interstitialShowing());
 }
 
 TEST_F(LocalAdNetworkTest, ShowDoesNothingWithoutALoadedInterstitialOfThatStyle) {

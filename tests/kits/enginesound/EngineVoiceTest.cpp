@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/scene/ContentDir.h"
 #include "kits/enginesound/EngineRecipeBook.h"
 #include "kits/enginesound/EngineVoice.h"
 #include "tests/kits/enginesound/SignalMeasures.h"
@@ -117,7 +118,7 @@ TEST(EngineVoice, SameSeedSameSamplesOtherSeedOtherNoise) {
 TEST(EngineRecipeBook, ShippedEnginesAllLoad) {
     std::vector<std::string> errors;
     EngineRecipeBook book;
-    ASSERT_TRUE(book.loadFile(DRIVETOWN_CONTENT_DIR "/sounds.json", errors)) << errors.front();
+    ASSERT_TRUE(book.loadFile(engine::ContentDir::standard().sounds(), errors)) << errors.front();
     EXPECT_EQ(book.names(), (std::vector<std::string>{"old_four", "v10", "v6", "v6_turbo", "v8"}));
     EXPECT_GT(book.find("v6_turbo")->turbo.whistle, 0.0f);
     EXPECT_EQ(book.find("v6")->turbo.whistle, 0.0f);

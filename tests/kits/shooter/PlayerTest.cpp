@@ -40,8 +40,11 @@ TEST_F(Player, WalksAlongItsHeadingAndTurnsWithWalkX) {
     hold(Axis::WalkY, 0);
     hold(Axis::WalkX, 1);
     run(90 / walker->turnSpeed);
-    EXPECT_NEAR(walker->heading(), 90, 3);  // turned right, towards +X
+    // The turn eases in and out: what it lags at the start it turns on after the key.
+    EXPECT_LT(walker->heading(), 90 - 0.5f * walker->turnEasing * walker->turnSpeed);
     hold(Axis::WalkX, 0);
+    run(8 * walker->turnEasing);
+    EXPECT_NEAR(walker->heading(), 90, 3);  // turned right, towards +X
     const Vec3 before = at();
     const float h = walker->heading() * kDegToRad;
     hold(Axis::WalkY, -1);  // backwards, along the heading it has now
@@ -65,6 +68,42 @@ TEST_F(Player, WithoutTurningItWalksRelativeToTheCameraAndFacesTheWay) {
     EXPECT_NEAR(c.x, at().x - walker->cameraDistance, 0.3f);
     EXPECT_NEAR(c.y, walker->cameraHeight, 0.1f);
     EXPECT_GT(cam.transform().forward().x, 0.8f);
+}
+
+TEST_F(Player, TheLookInputTurnsTheAimAndTheCameraLooksTheWayItPoints) {
+    Object& cam = create("Camera");
+    walker->camera = &cam;
+    // A mouse drag: 30 degrees right and 10 up, in one frame.
+    runtime.input().addLook(30, 10);
+    frames(1);
+    EXPECT_NEAR(walker->heading(), 30, 0.5f);
+    EXPECT_NEAR(walker->aimPitch(), 10, 0.01f);
+    frames(3);
+    EXPECT_NEAR(walker->heading(), 30, 0.5f) << "a drag turns once, not every frame";
+    Vec3 origin, direction;
+    walker->aimRay(origin, direction);
+    EXPECT_NEAR(direction.y, std::sin(10 * kDegToRad), 1e-3f);
+    EXPECT_GT(dot(cam.transform().forward(), direction), 0.99f) << "the camera looks along the aim";
+    // A stick held up for a second, then far past the limit.
+    hold(Axis::LookY, 1);
+    run(1.0);
+    EXPECT_FLOAT_EQ(walker->aimPitch(), walker->maxPitch);
+    hold(Axis::LookY, 0);
+    runtime.input().addLook(0, -500);
+    frames(1);
+    EXPECT_FLOAT_EQ(walker->aimPitch(), walker->minPitch);
+}
+
+TEST_F(Player, AWallBehindHoldsTheCameraInFrontOfIt) {
+    Object& cam = create("Camera");
+    walker->camera = &cam;
+    frames(1);
+    EXPECT_NEAR(cam.transform().position().z, -walker->cameraDistance, 0.3f) << "open ground: full distance";
+    wall({-5, 0, -2.2f}, {5, 4, -1.8f});
+    frames(2);
+    const float z = cam.transform().position().z;
+    EXPECT_GT(z, -1.8f + walker->cameraRadius * 0.9f) << "in front of the wall, not inside it";
+    EXPECT_LT(z, 0.0f) << "still behind the player";
 }
 
 TEST_F(Player, FireAndReloadKeysWorkTheWeapon) {
