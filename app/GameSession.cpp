@@ -1,7 +1,6 @@
 #include "app/GameSession.h"
 
 #include <cstdio>
-#include <filesystem>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/ClipLibrary.h"
@@ -67,7 +66,6 @@ std::optional<std::string> GameSession::open(const Options& o, bool windowed) {
     const engine::ContentDir content = engine::ContentDir::standard();
     std::vector<std::string> assetProblems;
     assets.loadMaterials(content.materials(), assetProblems);
-    if (std::error_code ec; std::filesystem::is_directory(content.models(), ec)) assets.loadModels(content.models(), assetProblems);
     if (!assetProblems.empty()) return joinLines(assetProblems);
 
     int quality = o.quality >= 0 ? o.quality : kDefaultQuality;

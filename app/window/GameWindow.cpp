@@ -209,7 +209,7 @@ bool GameWindow::pumpEvents() {
         }
     }
     updateSuspension();
-    return !quit_;
+    return !quit_ && !runtime().quitRequested();
 }
 
 void GameWindow::updateSuspension() {

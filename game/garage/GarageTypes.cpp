@@ -2,6 +2,7 @@
 #include "engine/core/Registry.h"
 #include "game/garage/ChangeColorsCars.h"
 #include "game/garage/CharacterSelector.h"
+#include "game/garage/ChosenMarks.h"
 #include "game/garage/QualityChangeDrop.h"
 #include "game/garage/ShadowDropDown.h"
 #include "game/garage/SnapScrolling.h"
@@ -13,6 +14,7 @@ namespace game {
 
 void registerGarageBehaviours(engine::Registry& r) {
     registerCharacterSelector(r);
+    registerChosenMarks(r);
     registerTorqueKMHSLIDE(r);
     registerTestEstOff(r);
     registerChangeColorsCars(r);
