@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -49,22 +50,23 @@ QueryHit makeHit(const btCollisionObject* object, const btVector3& point, const 
     return hit;
 }
 
-// Whether the segment from `from` to `to` passes within the box [lo, hi] (a slab test).
-bool segmentMeetsBox(const btVector3& from, const btVector3& to, const btVector3& lo, const btVector3& hi) {
+// Where the segment from `from` to `to` enters the box [lo, hi], as a fraction of its length
+// (0 when it starts inside), or a negative value when it misses it (a slab test).
+float segmentEntersBox(const btVector3& from, const btVector3& to, const btVector3& lo, const btVector3& hi) {
     float enter = 0, leave = 1;
     for (int i = 0; i < 3; ++i) {
         const float d = to[i] - from[i];
         if (std::fabs(d) < 1e-12f) {
-            if (from[i] < lo[i] || from[i] > hi[i]) return false;
+            if (from[i] < lo[i] || from[i] > hi[i]) return -1;
             continue;
         }
         float t0 = (lo[i] - from[i]) / d, t1 = (hi[i] - from[i]) / d;
         if (t0 > t1) std::swap(t0, t1);
         enter = std::max(enter, t0);
         leave = std::min(leave, t1);
-        if (enter > leave) return false;
+        if (enter > leave) return -1;
     }
-    return true;
+    return enter;
 }
 
 bool validCast(Vec3 origin, Vec3 direction, float maxDistance) {
@@ -240,20 +242,32 @@ std::optional<QueryHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3
     } else {
         // Only moving bodies wanted (a car watching for the cars ahead): rather than walk the
         // broadphase along the whole sweep, past every static box of the scene, try the moving
-        // bodies whose bounds the swept sphere meets. Each is tested as the sweep would test
-        // it, and the closest hit wins either way.
-        // The bounds are the broadphase tree's own (a body's box, a little fatter), grown by
-        // the sphere, as the broadphase walk would meet them.
+        // bodies whose bounds the swept sphere meets, nearest first. Each is tested as the
+        // sweep would test it, and only a hit nearer than the best so far counts, so a body
+        // whose bounds start beyond the best hit is not tested at all. The bounds are the
+        // broadphase tree's own (a body's box, a little fatter), grown by the sphere.
+        struct Candidate {
+            float enter;
+            btRigidBody* body;
+        };
+        std::vector<Candidate> candidates;
         const btVector3 grow(radius, radius, radius);
         for (int i = 0, n = world_->getNonStaticRigidBodies().size(); i < n; ++i) {
             btRigidBody* body = world_->getNonStaticRigidBodies()[i];
             auto* proxy = static_cast<btDbvtProxy*>(body->getBroadphaseHandle());
             if (!proxy || !proxy->leaf || !callback.needsCollision(proxy)) continue;
             const btDbvtVolume& bounds = proxy->leaf->volume;
-            if (!segmentMeetsBox(from.getOrigin(), to.getOrigin(), bounds.Mins() - grow, bounds.Maxs() + grow)) continue;
-            btCollisionWorld::objectQuerySingle(&sphere, from, to, body, body->getCollisionShape(), body->getWorldTransform(),
-                                                callback, 0);
-            if (callback.m_closestHitFraction == 0) break;
+            const float enter = segmentEntersBox(from.getOrigin(), to.getOrigin(), bounds.Mins() - grow, bounds.Maxs() + grow);
+            if (enter >= 0) candidates.push_back({enter, body});
+        }
+        std::sort(candidates.begin(), candidates.end(),
+                  [](const Candidate& a, const Candidate& b) { return a.enter < b.enter; });
+        // Half a metre of slack for a body that has moved a little past its bounds since the step.
+        const float slack = 0.5f / maxDistance;
+        for (const Candidate& c : candidates) {
+            if (c.enter - slack >= callback.m_closestHitFraction) break;
+            btCollisionWorld::objectQuerySingle(&sphere, from, to, c.body, c.body->getCollisionShape(),
+                                                c.body->getWorldTransform(), callback, 0);
         }
     }
     if (!callback.hasHit()) return std::nullopt;
