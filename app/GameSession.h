@@ -3,6 +3,7 @@
 // headless console and the tools.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "app/Console.h"
 #include "app/Options.h"
 #include "engine/core/Runtime.h"
+#include "engine/settings/Settings.h"
 
 namespace app {
 
@@ -18,8 +20,15 @@ public:
     GameSession();
     ~GameSession();
 
+    // Reads the settings file (reporting a damaged one) and lays the command line over it;
+    // open() does it when nobody did before (the window needs its size before it opens).
+    const engine::Settings& prepareSettings(const Options& o);
+
     // An error message when the game cannot start (bad store path, bad first scene).
     std::optional<std::string> open(const Options& o, bool windowed);
+    // Runs inside open() once the store and services are up, just before the first scene
+    // loads (a replay records or seeds what the run reads from there on).
+    void setBeforeFirstScene(std::function<void(engine::Runtime&)> f) { beforeFirstScene_ = std::move(f); }
     // Commits the store; the runtime is told the game quits.
     void close();
 
@@ -32,6 +41,10 @@ public:
 private:
     std::unique_ptr<engine::Runtime> runtime_;
     bool closed_ = false;
+    bool prepared_ = false;
+    std::string settingsPath_;
+    engine::Settings savedSettings_, settings_;
+    std::function<void(engine::Runtime&)> beforeFirstScene_;
 };
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "app/Options.h"
 #include "app/Run.h"
 #include "app/Version.h"
+#include "app/replay/ReplayRun.h"
 #include "app/Soak.h"
 
 int main(int argc, char** argv) {
@@ -21,17 +22,27 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", o.headless, "Run without a window, driven by --script");
     cli.add_option("--script", o.script, "Automation console script (FILE, or - for standard input)");
     cli.add_option("--prefs", o.prefs, "Preferences store (PATH, or :memory: to keep nothing)");
+    cli.add_option("--settings", o.settings, "Settings file (PATH, or :memory: to keep nothing)");
+    cli.add_option("--lang", o.lang, "Language of every text, for this run")->check(CLI::IsMember({"ru", "en"}));
     cli.add_option("--dt", o.dt, "Headless frame length in seconds")->check(CLI::Range(1e-4, 1.0));
     auto* scene = cli.add_option("--scene", o.scene, "Start in the scene of this build index")->check(CLI::Range(0, 1000));
     cli.add_option("--scene-file", o.sceneFile, "Start in a scene file outside the build list")->excludes(scene);
     cli.add_option("--seed", o.seed, "Seed for everything random");
     cli.add_option("--width", o.width, "Window width")->check(CLI::Range(160, 16384));
     cli.add_option("--height", o.height, "Window height")->check(CLI::Range(120, 16384));
-    cli.add_flag("--fullscreen", o.fullscreen, "Full-screen window");
-    cli.add_option("--quality", o.quality, "Graphics quality level 0 to 5")->check(CLI::Range(0, 5));
+    cli.add_flag("--fullscreen", o.fullscreen, "Full-screen window, for this run");
+    cli.add_option("--quality", o.quality, "Graphics quality level 0 to 5, for this run")->check(CLI::Range(0, 5));
     cli.add_flag("!--no-vsync", o.vsync, "Do not wait for the display's refresh");
     cli.add_option("--screenshot", o.screenshot, "Render --frames frames, save a PNG to FILE and exit");
     cli.add_option("--frames", o.frames, "Frames to render before --screenshot")->check(CLI::Range(1, 1000000));
+    cli.add_option("--record", o.record, "Write a replay of the run to FILE");
+
+    std::string replayFile, replayScript;
+    bool replayHeadless = false;
+    auto* replay = cli.add_subcommand("replay", "Watch a replay in the window, or re-simulate it with --headless");
+    replay->add_option("file", replayFile, "The replay file")->required();
+    replay->add_flag("--headless", replayHeadless, "Re-simulate without a window, then run --script on the end state");
+    replay->add_option("--script", replayScript, "Console lines (queries) run on the end state (FILE, or -)");
     cli.add_option("--data-dir", o.dataDir, "Folder of the game's content (default: where it is installed)");
 
     auto* check = cli.add_subcommand("check", "Validate all content, or the given scene and template files");
@@ -59,6 +70,14 @@ int main(int argc, char** argv) {
     if (*check) return app::runCheck(o);
     if (*cartest) return app::runCarTest(o);
     if (*soak) return app::runSoak(o, soakOptions);
+    if (*replay) {
+        if (!replayHeadless && !replayScript.empty()) {
+            std::fprintf(stderr, "drivetown: replay --script runs only with --headless\n");
+            return 2;
+        }
+        return replayHeadless ? app::runReplayHeadless(o, replayFile, replayScript)
+                              : app::runReplayWindowed(o, replayFile);
+    }
     if (o.headless) {
         if (o.script.empty()) {
             std::fprintf(stderr, "drivetown: --headless needs --script FILE (or - for standard input)\n");
@@ -70,5 +89,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "drivetown: --script runs only with --headless\n");
         return 2;
     }
-    return app::runWindowed(o);
+    std::string commandLine;
+    for (int i = 0; i < argc; ++i) commandLine += (i ? " " : "") + std::string(argv[i]);
+    return app::runWindowed(o, commandLine);
 }

@@ -399,11 +399,16 @@ void ForwardRenderer::drawSky(const CameraView& camera, const Mat4& viewProjecti
 
 void ForwardRenderer::drawVisible(const DrawList& list, bool depthOnly, int& calls, int& instances) {
     const auto& items = list.items();
+    auto see = [](const DrawItem& d) { return d.material->color.a < 1; };
     // Depth-only passes group by mesh alone: the material does not matter to depth.
     std::sort(visible_.begin(), visible_.end(), [&](std::uint32_t a, std::uint32_t b) {
         const DrawItem& x = items[a];
         const DrawItem& y = items[b];
-        if (!depthOnly && x.material != y.material) return std::less<const Material*>()(x.material, y.material);
+        // See-through surfaces go last, over everything opaque.
+        if (!depthOnly && x.material != y.material) {
+            if (see(x) != see(y)) return see(y);
+            return std::less<const Material*>()(x.material, y.material);
+        }
         if (x.mesh != y.mesh) return std::less<const Mesh*>()(x.mesh, y.mesh);
         return a < b;
     });
@@ -428,6 +433,13 @@ void ForwardRenderer::drawVisible(const DrawList& list, bool depthOnly, int& cal
             const Material& m = *first.material;
             boundMaterial = &m;
             uniform3(p.uniform("uColor"), linear(m.color));
+            glUniform1f(p.uniform("uOpacity"), std::clamp(m.color.a, 0.0f, 1.0f));
+            if (m.color.a < 1) {
+                // Blended over what is drawn, and leaving the depth for what is behind it.
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            }
             uniform3(p.uniform("uEmissive"), linear(m.emissive));
             float smoothness = 1.0f - std::clamp(m.roughness, 0.0f, 1.0f);
             glUniform1f(p.uniform("uShininess"), std::exp2(10.0f * smoothness + 1.0f));
@@ -452,6 +464,8 @@ void ForwardRenderer::drawVisible(const DrawList& list, bool depthOnly, int& cal
         if (!depthOnly) stats_.triangles += mesh.indexCount() / 3 * count;
         start = end;
     }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
 }
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-// How a surface looks: base colour (sRGB, alpha unused: everything is opaque), roughness,
+// How a surface looks: base colour (sRGB; alpha below 1 is see-through, blended), roughness,
 // emitted light and an optional texture multiplied into the colour.
 #pragma once
 

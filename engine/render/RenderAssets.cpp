@@ -118,6 +118,10 @@ void RenderAssets::parseMaterials(const nlohmann::json& doc, const std::string& 
                     continue;
                 }
                 (key == "color" ? m.color : m.emissive) = c;
+            } else if (key == "opacity") {
+                // Below 1 the surface is see-through (drawn after the opaque ones, blended).
+                if (!value.is_number() || value.get<double>() < 0 || value.get<double>() > 1) problem("expected a number in 0..1");
+                else m.color.a = value.get<float>();
             } else if (key == "roughness") {
                 if (!value.is_number() || value.get<double>() < 0 || value.get<double>() > 1) problem("expected a number in 0..1");
                 else m.roughness = value.get<float>();

@@ -40,6 +40,7 @@ layout(location = 0) out vec4 fragColor;
 
 // Colours arrive linear (squared sRGB); the output is encoded back at the end.
 uniform vec3 uColor;
+uniform float uOpacity;
 uniform vec3 uEmissive;
 // Blinn-Phong exponent and strength, from the material's roughness.
 uniform float uShininess;
@@ -108,7 +109,7 @@ void main() {
         color = mix(color, uFogColor, f * f);
     }
     // Gamma 2 encoding: close to sRGB and far cheaper than pow().
-    fragColor = vec4(sqrt(clamp(color, 0.0, 1.0)), 1.0);
+    fragColor = vec4(sqrt(clamp(color, 0.0, 1.0)), uOpacity);
 }
 )";
 

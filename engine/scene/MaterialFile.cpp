@@ -26,6 +26,9 @@ std::vector<MaterialEntry> readMaterialFile(const std::string& file, ContentProb
                 if (key == "color" || key == "emissive") {
                     FieldTraits<Color>::check(value, c);
                     if (c.ok()) FieldTraits<Color>::assign(key == "color" ? m.color : m.emissive, value, RefResolver::none());
+                } else if (key == "opacity") {
+                    FieldTraits<float>::check(value, c);
+                    if (c.ok() && (value.get<double>() < 0 || value.get<double>() > 1)) c.fail("opacity must be in 0..1");
                 } else if (key == "roughness") {
                     FieldTraits<float>::check(value, c);
                     if (c.ok() && (value.get<double>() < 0 || value.get<double>() > 1)) c.fail("roughness must be in 0..1");
@@ -41,7 +44,7 @@ std::vector<MaterialEntry> readMaterialFile(const std::string& file, ContentProb
                     FieldTraits<Vec2>::check(value, c);
                     if (c.ok()) m.uvScale = {value[0].get<float>(), value[1].get<float>()};
                 } else {
-                    c.fail("unknown key \"" + key + "\" (a material has color, roughness, emissive, texture, uvScale)");
+                    c.fail("unknown key \"" + key + "\" (a material has color, opacity, roughness, emissive, texture, uvScale)");
                 }
                 found.addAll(file, c.own);
             }

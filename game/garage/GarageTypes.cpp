@@ -4,6 +4,8 @@
 #include "game/garage/CharacterSelector.h"
 #include "game/garage/ChosenMarks.h"
 #include "game/garage/QualityChangeDrop.h"
+#include "game/garage/QuitGame.h"
+#include "game/garage/SettingsScreen.h"
 #include "game/garage/ShadowDropDown.h"
 #include "game/garage/SnapScrolling.h"
 #include "game/garage/TestEstOff.h"
@@ -22,6 +24,8 @@ void registerGarageBehaviours(engine::Registry& r) {
     registeropenhoodcar(r);
     registerQualityChangeDrop(r);
     registerShadowDropDown(r);
+    registerSettingsScreen(r);
+    registerQuitGame(r);
 }
 
 }  // namespace game
