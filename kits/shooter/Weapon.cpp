@@ -100,6 +100,8 @@ std::optional<HitInfo> Weapon::trace(Vec3 origin, Vec3 direction) {
     PhysicsSystem* physics = PhysicsSystem::find(scene());
     if (!physics || !std::isfinite(range) || range <= 0) return std::nullopt;
     physics->flush();
+    // Limbs left dormant along the round's way are woken where they stand.
+    physics->wakeAlong(origin, direction, range);
     Object* shooter = carrier();
     QueryFilter filter;
     filter.mask = PhysicsGroup::Solid;
