@@ -89,6 +89,7 @@ std::optional<std::string> GameSession::open(const Options& o, bool windowed) {
     const engine::ContentDir content = engine::ContentDir::standard();
     std::vector<std::string> assetProblems;
     assets.loadMaterials(content.materials(), assetProblems);
+    if (std::error_code ec; std::filesystem::exists(content.shapes(), ec)) assets.loadShapes(content.shapes(), assetProblems);
     if (!assetProblems.empty()) return joinLines(assetProblems);
 
     runtime_->services().emplace<engine::GraphicsQuality>(&runtime_->events(), settings_.quality);

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include <CLI/CLI.hpp>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/scene/ContentDir.h"
 
@@ -14,6 +17,11 @@
 #include "app/Soak.h"
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // A software GL driver starts a rasterising thread per core, and each would get its own
+    // malloc arena; two arenas hold the game's memory with less left idle.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     app::Options o;
     CLI::App cli{"drivetown: a 3D driving game. Pick a car in the garage, fit engines, and drive\n"
                  "free roam, a zombie hunt, races and a speed test."};

@@ -22,6 +22,7 @@
 #include "engine/render/GlContext.h"
 #include "engine/render/GraphicsQuality.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/render/Particles.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Screenshot.h"
@@ -117,6 +118,8 @@ std::optional<std::string> GameWindow::open(const Options& o, bool hidden) {
     if (auto e = session_.open(o, /*windowed=*/true)) return e;
     auto& assets = runtime().services().emplace<engine::RenderAssets>();
     sceneRenderer_ = std::make_unique<engine::SceneRenderer>(*forward_, assets);
+    // Effects exist only where they are seen: headless runs carry no particle system.
+    runtime().services().emplace<engine::ParticleSystem>();
     runtime().setFrontEnd(this);
     // SDL starts with text input on; it is wanted only while a field is being edited.
     SDL_StopTextInput();
@@ -578,8 +581,12 @@ void GameWindow::render(engine::Runtime& rt) {
     const int w = width(), h = height();
     engine::Scene* scene = rt.scene();
     if (auto* q = rt.service<engine::GraphicsQuality>()) sceneRenderer_->applyQuality(*q);
+    auto* particles = rt.service<engine::ParticleSystem>();
+    // A new scene starts without the last one's smoke.
+    if (particles && scene != particleScene_) particles->clear();
+    particleScene_ = scene;
     if (scene) {
-        sceneRenderer_->render(*scene, w, h);
+        sceneRenderer_->render(*scene, w, h, particles);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, w, h);

@@ -164,6 +164,8 @@ private:
     GameSession session_;
     std::unique_ptr<engine::ForwardRenderer> forward_;
     std::unique_ptr<engine::SceneRenderer> sceneRenderer_;
+    // The scene the particles belong to; they are dropped when another one shows.
+    const engine::Scene* particleScene_ = nullptr;
     ImGuiContext* imgui_ = nullptr;
     WidgetFonts fonts_;
     std::unique_ptr<DrawDataRenderer> drawData_;
