@@ -104,6 +104,7 @@ struct BadLine {
     const char* message;  // part of the error after "FILE:LINE: "
     int line;
 };
+void PrintTo(const BadLine& c, std::ostream* os) { *os << c.name; }
 class ConsoleBadLine : public ::testing::TestWithParam<BadLine> {};
 INSTANTIATE_TEST_SUITE_P(
     Console, ConsoleBadLine,

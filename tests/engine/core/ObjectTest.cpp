@@ -3,6 +3,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Registry.h"
+#include "tests/support/Printers.h"
 #include "tests/support/SceneFixture.h"
 
 using namespace engine;
@@ -68,6 +69,29 @@ TEST(Objects, RefsReadEmptyOnceTheTargetIsDestroyedAtTheEndOfTheFrame) {
     EXPECT_EQ(greeterRef.get(), nullptr);
 }
 
+TEST(Objects, ARefStaysEmptyWhenItsSlotGoesToANewObject) {
+    SceneFixture f;
+    Object& old = f.create("old");
+    auto& oldGreeter = old.addComponent<Greeter>();
+    Ref<Object> objectRef(&old);
+    Ref<Greeter> greeterRef(&oldGreeter);
+    f.scene().destroy(old);
+    f.frames(1);
+    // Freed slots are handed out again: make objects until both old slots are taken.
+    bool objectSlotReused = false, greeterSlotReused = false;
+    for (int i = 0; i < 8 && !(objectSlotReused && greeterSlotReused); ++i) {
+        Object& fresh = f.create("fresh");
+        auto& g = fresh.addComponent<Greeter>();
+        for (HandleId id : {fresh.handleId(), g.handleId()}) {
+            objectSlotReused |= id.index == objectRef.id().index;
+            greeterSlotReused |= id.index == greeterRef.id().index;
+        }
+    }
+    ASSERT_TRUE(objectSlotReused && greeterSlotReused) << "the freed slots were not reused";
+    EXPECT_FALSE(objectRef);
+    EXPECT_FALSE(greeterRef);
+}
+
 TEST(Objects, WorldAndLocalConversionsFollowTheParent) {
     SceneFixture f;
     Object& parent = f.create("parent");
@@ -92,6 +116,7 @@ struct EulerCase {
     Vec3 in;
     Vec3 out;
 };
+void PrintTo(const EulerCase& c, std::ostream* os) { PrintTo(c.in, os); }
 class EulerRoundTrip : public ::testing::TestWithParam<EulerCase> {};
 INSTANTIATE_TEST_SUITE_P(Math, EulerRoundTrip,
                          ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 0}},          // identity

@@ -126,6 +126,7 @@ struct BadInput {
     void (*spoil)(NavGeometry&, NavMeshSettings&);
     const char* message;  // part of the expected error
 };
+void PrintTo(const BadInput& c, std::ostream* os) { *os << c.what; }
 
 class NavMeshRejects : public ::testing::TestWithParam<BadInput> {};
 

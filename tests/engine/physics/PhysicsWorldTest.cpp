@@ -83,6 +83,7 @@ struct BadShape {
     Shape shape;
     const char* expect;  // part of the message
 };
+void PrintTo(const BadShape& c, std::ostream* os) { *os << c.expect; }
 
 class Validation : public PhysicsFixture, public ::testing::WithParamInterface<BadShape> {};
 

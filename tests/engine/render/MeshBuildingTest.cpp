@@ -41,6 +41,7 @@ struct PrimitiveCase {
     Vec3 size;  // expected bounds, metres
     bool convex;
 };
+void PrintTo(const PrimitiveCase& c, std::ostream* os) { *os << c.name; }
 
 class Primitive : public ::testing::TestWithParam<PrimitiveCase> {};
 
@@ -105,6 +106,7 @@ struct BadObjCase {
     const char* text;
     const char* message;  // expected start of the error
 };
+void PrintTo(const BadObjCase& c, std::ostream* os) { *os << c.message; }
 
 class BadObj : public ::testing::TestWithParam<BadObjCase> {};
 

@@ -29,6 +29,7 @@ struct ParseCase {
     const char* text;
     std::optional<int32_t> value;
 };
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class WholeNumberParse : public ::testing::TestWithParam<ParseCase> {};
 
@@ -59,6 +60,7 @@ struct TimeCase {
     float seconds;
     const char* text;
 };
+void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.seconds << " s"; }
 
 class RunTime : public ::testing::TestWithParam<TimeCase> {};
 
@@ -269,6 +271,9 @@ struct RewardCase {
     int32_t balance;
     int32_t paid;
 };
+void PrintTo(const RewardCase& c, std::ostream* os) {
+    *os << "timer " << c.timer << ", flo " << c.flo << ", balance " << c.balance;
+}
 
 class Reward : public ::testing::TestWithParam<RewardCase> {};
 

@@ -37,6 +37,7 @@ struct PercentCase {
     float fill;
     const char* text;
 };
+void PrintTo(const PercentCase& c, std::ostream* os) { *os << "progress " << c.progress; }
 class LoadingText : public ::testing::TestWithParam<PercentCase> {};
 INSTANTIATE_TEST_SUITE_P(LoadingScreen, LoadingText,
                          ::testing::Values(PercentCase{0.0f, 0.0f, "ЗАГРУЗКА   0%"},      // load just started

@@ -174,6 +174,7 @@ struct MoneyPath {
     int32_t fromTop;     // the balance after it, from INT32_MAX - 10
     int32_t fromBottom;  // the balance after it, from INT32_MIN + 10
 };
+void PrintTo(const MoneyPath& c, std::ostream* os) { *os << c.name; }
 
 void reward(SceneFixture& f, int amount) {
     f.create("reward").addComponent<addmoney>().nagrmon = amount;

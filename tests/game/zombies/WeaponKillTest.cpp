@@ -3,6 +3,7 @@
 // the rest of the program run, every hit on a living zombie does.
 #include <gtest/gtest.h>
 
+#include "kits/shooter/BodyPart.h"
 #include "tests/game/zombies/HuntScene.h"
 
 using namespace engine;
@@ -43,6 +44,9 @@ struct PartCase {
     kits::shooter::BodyPart part;
     int hitsToKill;  // at 25 damage a round from 100 health
 };
+void PrintTo(const PartCase& c, std::ostream* os) {
+    *os << kits::shooter::bodyPartName(c.part) << " at height " << c.aimHeight;
+}
 
 class FirstKill : public ::testing::TestWithParam<PartCase> {};
 
