@@ -114,6 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"DisabledButton", "click /Canvas/Disabled\n", "not interactable", 1},            // disabled button
                       BadLine{"WrongType", "set /Shop ScriptMoney.purch \"lots\"\n", "expected an integer", 1},  // wrong type
                       BadLine{"UnknownField", "set /Shop ScriptMoney.nope 1\n", "no field \"nope\"", 1},     // unknown field
+                      BadLine{"ReadOnlyField", "get /Rival AIDriver.laps\nset /Rival AIDriver.laps 3\n",
+                              "AIDriver.laps is read-only", 2},  // worked out by the driver
                       BadLine{"UnknownOperation", "call /Shop ScriptMoney Nope\n", "no operation \"Nope\"", 1},  // unknown op
                       BadLine{"OutOfRange", "input throttle 3\n", "from -1 to 1", 1},                      // out of range
                       BadLine{"PastFloatRange", "move /Shop 1e39 0 0\n", "move takes three numbers", 1},   // would be infinity

@@ -23,8 +23,13 @@ public:
 
 void registerGreeter() {
     static bool once = [] {
-        Registry::instance().add<Greeter>("TestGreeter").field("speed", &Greeter::speed).field("target", &Greeter::target)
-            .op("hello", &Greeter::hello).op("add", &Greeter::add);
+        Registry::instance()
+            .add<Greeter>("TestGreeter")
+            .field("speed", &Greeter::speed)
+            .field("target", &Greeter::target)
+            .readOnly("hellos", &Greeter::hellos)
+            .op("hello", &Greeter::hello)
+            .op("add", &Greeter::add);
         return true;
     }();
     (void)once;
@@ -159,7 +164,9 @@ TEST(Registry, FieldsAndOperationsGoThroughTheTable) {
     refs.s = &f.scene();
     info->field("target")->assign(g, "/t", refs);
     EXPECT_EQ(g.target.get(), &t);
-    EXPECT_EQ(info->readAll(g), (Json{{"speed", 1.5}, {"target", "/t"}}));
+    EXPECT_EQ(info->readAll(g), (Json{{"speed", 1.5}, {"target", "/t"}, {"hellos", 0}})) << "read-only fields are read too";
+    EXPECT_TRUE(info->field("hellos")->readOnly());
+    EXPECT_FALSE(info->field("speed")->readOnly());
 
     std::string error;
     EXPECT_TRUE(callOperation(o, "TestGreeter", "add", 3, &error)) << error;
