@@ -136,7 +136,7 @@ TEST_P(ConsoleBadLine, StopsTheRunWithFileLineAndExitTwo) {
 }
 
 TEST(Console, BadCommandLineIsRefused) {
-    std::string cmd = std::string(DRIVETOWN_EXE) + " --dt banana >/dev/null 2>&1";
-    int status = std::system(cmd.c_str());
+    const char* cmd = DRIVETOWN_EXE " --dt banana >/dev/null 2>&1";
+    int status = std::system(cmd);
     EXPECT_NE(WEXITSTATUS(status), 0);
 }

@@ -67,7 +67,9 @@ TEST_P(KeyMapping, KeyHoldsItsPlayerInputUntilReleased) {
         EXPECT_TRUE(input().down(*c.action));
         // Only that one of the actions.
         for (int a = 0; a < int(Action::Count); ++a)
-            if (Action(a) != *c.action) EXPECT_FALSE(input().down(Action(a))) << "action " << a;
+            if (Action(a) != *c.action) {
+                EXPECT_FALSE(input().down(Action(a))) << "action " << a;
+            }
     }
     key(c.key, false);
     if (c.axis) EXPECT_FLOAT_EQ(input().axis(*c.axis), 0.0f);

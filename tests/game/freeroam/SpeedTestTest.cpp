@@ -21,7 +21,7 @@ using namespace engine;
 using namespace game;
 using freeroam_test::FreeroamScene;
 
-namespace {
+namespace speed_test_test {
 
 constexpr Color kYellow{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
 
@@ -110,7 +110,8 @@ struct SpeedTest : ::testing::Test, FreeroamScene {
     Timer* timer;
 };
 
-}  // namespace
+}  // namespace speed_test_test
+using namespace speed_test_test;
 
 TEST_F(SpeedTest, FreezesInYellowAtTheTypedTargetAndCutsTheControls) {
     field->setText("60");

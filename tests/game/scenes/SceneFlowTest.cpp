@@ -20,7 +20,7 @@ using testing_support::SceneFixture;
 using testing_support::TextChange;
 using testing_support::TextProbe;
 
-namespace {
+namespace scene_flow_test {
 
 struct FlowFixture : ::testing::Test {
     FlowFixture() {
@@ -50,7 +50,8 @@ TEST_P(LoadingText, FillIsProgressOverNineTenthsAndTextIsAWholePercentage) {
     EXPECT_EQ(shown.text, GetParam().text);
 }
 
-}  // namespace
+}  // namespace scene_flow_test
+using namespace scene_flow_test;
 
 TEST_F(FlowFixture, MenuSwitchesAfterHalfASecond) {
     auto& launcher = f.create("launcher").addComponent<LoadLevelScript>();

@@ -54,7 +54,9 @@ TEST_P(FirstKill, TakesTheSharedHealthToZeroAtTheBodyPartsMultiplier) {
     HuntScene scene;
     Shooting s(scene, {0, GetParam().aimHeight, 0});
     for (Collider* c : s.target->getComponentsInChildren<Collider>())
-        if (c != s.target->getComponent<CharacterController>()) EXPECT_FALSE(c->enabled()) << "limbs off on foot";
+        if (c != s.target->getComponent<CharacterController>()) {
+            EXPECT_FALSE(c->enabled()) << "limbs off on foot";
+        }
     for (int i = 1; i < GetParam().hitsToKill; ++i) s.shoot();
     EXPECT_FALSE(s.dying());
     EXPECT_EQ(ZombieCOUNT, 0);
