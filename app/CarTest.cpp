@@ -30,8 +30,10 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/ui/Button.h"
 #include "game/GameTypes.h"
 #include "game/garage/TorqueKMHSLIDE.h"
+#include "game/state/ScriptMoney.h"
 #include "kits/vehicle/CarController.h"
 
 namespace app {
@@ -62,31 +64,48 @@ struct Result {
     float top = 0;               // km/h
 };
 
-// The price of each engine: the ScriptMoney whose object holds a button that fits it.
-void collectPrices(const nlohmann::json& object, std::optional<int> price, std::map<std::string, int>& out) {
-    if (!object.is_object()) return;
-    if (auto comps = object.find("components"); comps != object.end() && comps->is_array())
-        for (const auto& c : *comps) {
-            if (c.value("type", "") == "ScriptMoney" && c.contains("purch") && c["purch"].is_number_integer())
-                price = c["purch"].get<int>();
-            if (c.value("type", "") != "Button" || !price) continue;
-            for (const auto& b : c.value("onClick", nlohmann::json::array()))
-                if (b.value("behaviour", "") == "TorqueKMHSLIDE") out[b.value("operation", "")] = *price;
-        }
-    if (auto kids = object.find("children"); kids != object.end() && kids->is_array())
-        for (const auto& k : *kids) collectPrices(k, price, out);
+// The price of each engine: the ScriptMoney on a shop card goes to the buttons beneath it
+// that fit an engine.
+void collectPrices(const engine::Object& o, std::optional<int> price, std::map<std::string, int>& out) {
+    if (const auto* unlock = o.getComponent<game::ScriptMoney>()) price = unlock->purch;
+    if (const auto* button = o.getComponent<engine::Button>(); button && price)
+        for (const auto& b : button->onClick.bindings)
+            if (b.behaviour == "TorqueKMHSLIDE") out[b.operation] = *price;
+    for (const auto& child : o.children()) collectPrices(*child, price, out);
 }
 
+// The templates the garage's snapping lists copy their cards from: each list's variants,
+// else its panel template.
+void collectCardTemplates(const nlohmann::json& object, std::vector<std::string>& out) {
+    if (!object.is_object()) return;
+    for (const auto& c : object.value("components", nlohmann::json::array())) {
+        if (!c.is_object() || c.value("type", "") != "SnapScrolling") continue;
+        auto variants = c.value("panVariants", nlohmann::json::array());
+        if (variants.empty() && c.contains("panTemplate")) variants.push_back(c["panTemplate"]);
+        for (const auto& v : variants)
+            if (v.is_string()) out.push_back(v.get<std::string>());
+    }
+    for (const auto& k : object.value("children", nlohmann::json::array())) collectCardTemplates(k, out);
+}
+
+// The garage's cards are made while it runs; here each is made apart, in a scene of its own,
+// and read.
 std::map<std::string, int> garagePrices() {
     std::map<std::string, int> prices;
     engine::ContentProblems problems;
-    const engine::BuildList& list = engine::SceneLoader::standard().buildList(problems);
+    engine::SceneLoader& loader = engine::SceneLoader::standard();
+    const engine::BuildList& list = loader.buildList(problems);
     const engine::BuildList::Entry* garage = list.find(kGarageIndex);
     if (!garage) return prices;
     std::ifstream in(garage->file);
     nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
     if (scene.is_discarded()) return prices;
-    for (const auto& o : scene.value("objects", nlohmann::json::array())) collectPrices(o, std::nullopt, prices);
+    std::vector<std::string> cards;
+    for (const auto& o : scene.value("objects", nlohmann::json::array())) collectCardTemplates(o, cards);
+    engine::Scene apart("cards", -1);
+    for (const auto& name : cards)
+        if (engine::Object* card = loader.instantiate(apart, name, {}, engine::Quat::identity()))
+            collectPrices(*card, std::nullopt, prices);
     return prices;
 }
 

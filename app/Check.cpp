@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/Run.h"
+#include "app/TextCoverage.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/scene/ContentCheck.h"
 #include "game/GameTypes.h"
@@ -18,6 +19,8 @@ int runCheck(const Options& o) {
         for (auto& p : kits::enginesound::EngineRecipeBook::validateFile(engine::ClipLibrary::defaultPath()))
             problems.push_back(p);
     }
+    // Every shown text has its English entry.
+    for (auto& p : checkTextCoverage(o.checkFiles)) problems.push_back(p);
     for (auto& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
     if (!problems.empty()) {
         std::fprintf(stderr, "drivetown check: %zu problem%s\n", problems.size(), problems.size() == 1 ? "" : "s");

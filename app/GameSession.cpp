@@ -1,7 +1,6 @@
 #include "app/GameSession.h"
 
 #include <cstdio>
-#include <filesystem>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/ClipLibrary.h"
@@ -12,6 +11,9 @@
 #include "engine/scene/ContentDir.h"
 #include "engine/scene/SceneLoadService.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/settings/SettingsFile.h"
+#include "engine/settings/SettingsService.h"
+#include "engine/ui/TextLanguage.h"
 #include "game/GameTypes.h"
 
 namespace app {
@@ -24,9 +26,16 @@ std::string joinLines(const std::vector<std::string>& lines) {
     return s;
 }
 
-// The graphics quality a run starts at unless --quality says otherwise. The garage's choice
-// lasts for the run only: the game stores no graphics settings.
-constexpr int kDefaultQuality = 3;
+// The command line's choices over the settings, for this run.
+engine::Settings withOverrides(engine::Settings s, const Options& o) {
+    if (o.quality >= 0) s.quality = o.quality;
+    if (o.width > 0) s.width = o.width;
+    if (o.height > 0) s.height = o.height;
+    if (o.fullscreen) s.fullscreen = true;
+    if (!o.vsync) s.vsync = false;
+    if (!o.lang.empty()) s.language = o.lang;
+    return s;
+}
 
 }  // namespace
 
@@ -34,7 +43,19 @@ GameSession::GameSession() : runtime_(std::make_unique<engine::Runtime>()) {}
 
 GameSession::~GameSession() { close(); }
 
+const engine::Settings& GameSession::prepareSettings(const Options& o) {
+    if (prepared_) return settings_;
+    prepared_ = true;
+    settingsPath_ = o.settings.empty() ? engine::SettingsFile::defaultPath() : o.settings;
+    auto loaded = engine::SettingsFile::load(settingsPath_);
+    if (!loaded.warning.empty()) std::fprintf(stderr, "drivetown: %s\n", loaded.warning.c_str());
+    savedSettings_ = loaded.settings;
+    settings_ = withOverrides(loaded.settings, o);
+    return settings_;
+}
+
 std::optional<std::string> GameSession::open(const Options& o, bool windowed) {
+    prepareSettings(o);
     game::registerGameTypes();
     runtime_->setSeed(o.seed);
 
@@ -67,11 +88,18 @@ std::optional<std::string> GameSession::open(const Options& o, bool windowed) {
     const engine::ContentDir content = engine::ContentDir::standard();
     std::vector<std::string> assetProblems;
     assets.loadMaterials(content.materials(), assetProblems);
-    if (std::error_code ec; std::filesystem::is_directory(content.models(), ec)) assets.loadModels(content.models(), assetProblems);
     if (!assetProblems.empty()) return joinLines(assetProblems);
 
-    int quality = o.quality >= 0 ? o.quality : kDefaultQuality;
-    runtime_->services().emplace<engine::GraphicsQuality>(&runtime_->events(), quality);
+    runtime_->services().emplace<engine::GraphicsQuality>(&runtime_->events(), settings_.quality);
+    runtime_->services().emplace<engine::SettingsService>(*runtime_, settingsPath_, savedSettings_, settings_).apply();
+
+    // Every text is shown in the chosen language; the scenes are written in Russian.
+    auto& language = runtime_->services().emplace<engine::TextLanguage>();
+    if (settings_.language != "ru") {
+        std::vector<std::string> tableProblems;
+        if (!language.load(content.textTable(settings_.language), settings_.language, tableProblems))
+            return joinLines(tableProblems);
+    }
 
     if (!o.sceneFile.empty()) return loadFile(o.sceneFile);
     return loadIndex(o.scene >= 0 ? o.scene : 0);

@@ -10,6 +10,7 @@
 #include "app/Console.h"
 #include "app/Options.h"
 #include "engine/core/Runtime.h"
+#include "engine/settings/Settings.h"
 
 namespace app {
 
@@ -17,6 +18,10 @@ class GameSession {
 public:
     GameSession();
     ~GameSession();
+
+    // Reads the settings file (reporting a damaged one) and lays the command line over it;
+    // open() does it when nobody did before (the window needs its size before it opens).
+    const engine::Settings& prepareSettings(const Options& o);
 
     // An error message when the game cannot start (bad store path, bad first scene).
     std::optional<std::string> open(const Options& o, bool windowed);
@@ -32,6 +37,9 @@ public:
 private:
     std::unique_ptr<engine::Runtime> runtime_;
     bool closed_ = false;
+    bool prepared_ = false;
+    std::string settingsPath_;
+    engine::Settings savedSettings_, settings_;
 };
 
 }  // namespace app

@@ -15,11 +15,15 @@ struct Options {
     int scene = -1;          // -1: scene 0 as at a normal start
     std::string sceneFile;
     uint32_t seed = 12345;
-    int width = 1280;
-    int height = 720;
+    std::string settings;    // empty: the default settings file; ":memory:" keeps nothing
+    // The command line's choices over the settings, for this run only: -1, false, true and
+    // empty leave the settings' own value.
+    int width = -1;
+    int height = -1;
     bool fullscreen = false;
-    int quality = -1;  // -1: the default level
+    int quality = -1;
     bool vsync = true;
+    std::string lang;
     std::string screenshot;
     int frames = 60;
     std::vector<std::string> checkFiles;

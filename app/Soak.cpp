@@ -165,6 +165,7 @@ int runSoak(const Options& options, const SoakOptions& s) {
     o.headless = true;
     // The player's own store is never touched unless asked for.
     if (o.prefs.empty()) o.prefs = ":memory:";
+    if (o.settings.empty()) o.settings = ":memory:";
     const auto started = std::chrono::steady_clock::now();
 
     GameSession session;

@@ -21,14 +21,16 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", o.headless, "Run without a window, driven by --script");
     cli.add_option("--script", o.script, "Automation console script (FILE, or - for standard input)");
     cli.add_option("--prefs", o.prefs, "Preferences store (PATH, or :memory: to keep nothing)");
+    cli.add_option("--settings", o.settings, "Settings file (PATH, or :memory: to keep nothing)");
+    cli.add_option("--lang", o.lang, "Language of every text, for this run")->check(CLI::IsMember({"ru", "en"}));
     cli.add_option("--dt", o.dt, "Headless frame length in seconds")->check(CLI::Range(1e-4, 1.0));
     auto* scene = cli.add_option("--scene", o.scene, "Start in the scene of this build index")->check(CLI::Range(0, 1000));
     cli.add_option("--scene-file", o.sceneFile, "Start in a scene file outside the build list")->excludes(scene);
     cli.add_option("--seed", o.seed, "Seed for everything random");
     cli.add_option("--width", o.width, "Window width")->check(CLI::Range(160, 16384));
     cli.add_option("--height", o.height, "Window height")->check(CLI::Range(120, 16384));
-    cli.add_flag("--fullscreen", o.fullscreen, "Full-screen window");
-    cli.add_option("--quality", o.quality, "Graphics quality level 0 to 5")->check(CLI::Range(0, 5));
+    cli.add_flag("--fullscreen", o.fullscreen, "Full-screen window, for this run");
+    cli.add_option("--quality", o.quality, "Graphics quality level 0 to 5, for this run")->check(CLI::Range(0, 5));
     cli.add_flag("!--no-vsync", o.vsync, "Do not wait for the display's refresh");
     cli.add_option("--screenshot", o.screenshot, "Render --frames frames, save a PNG to FILE and exit");
     cli.add_option("--frames", o.frames, "Frames to render before --screenshot")->check(CLI::Range(1, 1000000));
@@ -70,5 +72,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "drivetown: --script runs only with --headless\n");
         return 2;
     }
-    return app::runWindowed(o);
+    std::string commandLine;
+    for (int i = 0; i < argc; ++i) commandLine += (i ? " " : "") + std::string(argv[i]);
+    return app::runWindowed(o, commandLine);
 }

@@ -128,6 +128,7 @@ struct Game {
         app::Options o;
         o.headless = true;
         o.prefs = ":memory:";
+        o.settings = ":memory:";
         o.scene = scene;
         if (auto e = session.open(o, /*windowed=*/false)) error = *e;
         if (error.empty())

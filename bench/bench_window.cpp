@@ -42,6 +42,7 @@ app::GameWindow* window() {
         auto* window = new app::GameWindow();
         app::Options o;
         o.prefs = ":memory:";
+        o.settings = ":memory:";
         o.width = kWidth;
         o.height = kHeight;
         o.vsync = false;

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential g++ clang cmake ninja-build pkg-config make git
   libbullet-dev librecast-dev libsdl2-dev libepoxy-dev libimgui-dev libstb-dev
-  libsqlite3-dev nlohmann-json3-dev libfmt-dev libcli11-dev
+  libsqlite3-dev nlohmann-json3-dev libfmt-dev libcli11-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl-mesa0 libclang-rt-14-dev mold
   desktop-file-utils appstream dpkg-dev man-db groff-base

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "app/window/DrawDataRenderer.h"
+#include "app/window/ScreenshotFolder.h"
 #include "app/window/InterstitialView.h"
 #include "app/window/WidgetPainter.h"
 #include "app/window/WidgetTextures.h"
@@ -21,9 +22,12 @@
 #include "engine/render/GlContext.h"
 #include "engine/render/GraphicsQuality.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/render/FollowCamera.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/ContentDir.h"
+#include "engine/settings/SettingsService.h"
+#include "engine/ui/Button.h"
 #include "game/platform/ShooterKit.h"
 #include "kits/ads/LocalAdNetwork.h"
 
@@ -81,11 +85,12 @@ std::optional<std::string> GameWindow::open(const Options& o, bool hidden) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 
+    const engine::Settings& settings = session_.prepareSettings(o);
     engine::GlContextOptions g;
-    g.width = o.width;
-    g.height = o.height;
-    g.fullscreen = o.fullscreen;
-    g.vsync = o.vsync;
+    g.width = settings.width;
+    g.height = settings.height;
+    g.fullscreen = fullscreen_ = settings.fullscreen;
+    g.vsync = settings.vsync;
     g.hidden = hidden;
     std::string error;
     gl_ = engine::GlContext::create(g, error);
@@ -104,8 +109,7 @@ std::optional<std::string> GameWindow::open(const Options& o, bool hidden) {
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
-    if (std::string fontError; !fonts_.build(*io.Fonts, fontError))
-        std::fprintf(stderr, "drivetown: warning: %s; texts show in a Latin-only font\n", fontError.c_str());
+    if (std::string fontError; !fonts_.build(*io.Fonts, fontError)) return fontError;
     drawData_->uploadFonts(*io.Fonts);
     textures_ = std::make_unique<WidgetTextures>(engine::ContentDir::standard().root);
     painter_ = std::make_unique<WidgetPainter>(fonts_, textures_.get());
@@ -163,7 +167,7 @@ int GameWindow::run(const Options& o) {
             }
             return 0;
         }
-        if (engine::PrefsStore::terminationRequested()) break;
+        if (engine::PrefsStore::terminationRequested() || runtime().quitRequested()) break;
     }
     session_.close();
     return 0;
@@ -184,18 +188,37 @@ bool GameWindow::pumpEvents() {
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
                     case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+                    case SDL_WINDOWEVENT_RESIZED:
+                        // The player's size is kept for the next run; full screen's is not theirs.
+                        if (!fullscreen_ && open_)
+                            if (auto* s = runtime().service<engine::SettingsService>()) {
+                                const int w = e.window.data1, h = e.window.data2;
+                                if (w >= 160 && h >= 120) s->change([w, h](engine::Settings& x) {
+                                    x.width = w;
+                                    x.height = h;
+                                });
+                            }
+                        break;
                     default: break;
                 }
                 break;
             case SDL_CONTROLLERDEVICEADDED:
             case SDL_CONTROLLERDEVICEREMOVED: controls_.handle(e); break;
+            case SDL_CONTROLLERBUTTONDOWN: queue_.push_back(e); break;
             case SDL_KEYDOWN:
+                if (!e.key.repeat && (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
+                                      ((e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
+                                        e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
+                                       (e.key.keysym.mod & KMOD_ALT)))) {
+                    toggleFullscreen();
+                    break;
+                }
                 if (e.key.keysym.scancode == SDL_SCANCODE_F3 && !e.key.repeat) {
                     showStats_ = !showStats_;
                     break;
                 }
                 if (e.key.keysym.scancode == SDL_SCANCODE_F12 && !e.key.repeat) {
-                    requestScreenshot(timestampedName());
+                    requestScreenshot(screenshotFolder() + "/" + timestampedName());
                     announceScreenshot_ = true;
                     break;
                 }
@@ -209,7 +232,7 @@ bool GameWindow::pumpEvents() {
         }
     }
     updateSuspension();
-    return !quit_;
+    return !quit_ && !runtime().quitRequested();
 }
 
 void GameWindow::updateSuspension() {
@@ -222,6 +245,7 @@ void GameWindow::resetInput() {
     queue_.clear();
     controls_.releaseKeys();
     touch_.releaseAll();
+    focus_.clear();
     pointer_.cancel();
     mouseFire_ = mouseFireTapped_ = false;
     widgetFinger_ = -1;
@@ -274,8 +298,45 @@ bool GameWindow::hasPlayer() const {
     return s && (s->findByTag("Player") || s->findByTag("Player1"));
 }
 
+std::string GameWindow::screenshotFolder() { return app::screenshotFolder(); }
+
+void GameWindow::toggleFullscreen() {
+    if (auto* s = runtime().service<engine::SettingsService>())
+        s->change([](engine::Settings& x) { x.fullscreen = !x.fullscreen; });
+}
+
+void GameWindow::applySettings() {
+    auto* s = runtime().service<engine::SettingsService>();
+    if (!s || s->version() == settingsVersion_) return;
+    const bool first = settingsVersion_ == ~0u;
+    settingsVersion_ = s->version();
+    const engine::Settings& now = s->current();
+    if (now.fullscreen != fullscreen_) {
+        fullscreen_ = now.fullscreen;
+        SDL_SetWindowFullscreen(gl_->window(), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+    if (!first) gl_->setVsync(now.vsync);
+    for (const std::string& name : controls_.setBindings(now.keys))
+        std::fprintf(stderr, "drivetown: the settings bind an unknown key \"%s\"; its default key is used\n", name.c_str());
+    hud_.setGetInKey(SDL_GetScancodeName(controls_.boundKey(engine::BoundAction::EnterExit)));
+}
+
+bool GameWindow::inMenu() const {
+    engine::Runtime& rt = const_cast<GameWindow*>(this)->runtime();
+    if (rt.timeScale() == 0) return true;
+    bool following = false;
+    if (engine::Scene* scene = rt.scene())
+        scene->forEachObject([&](engine::Object& o) {
+            if (following || !o.live()) return;
+            auto* f = o.getComponent<engine::FollowCamera>();
+            following = f && f->enabled();
+        });
+    return !following;
+}
+
 void GameWindow::feedInput(engine::Runtime& rt) {
     ImGui::SetCurrentContext(imgui_);
+    applySettings();
     engine::Scene* scene = rt.scene();
     auto layOut = [&] {
         if (scene) return engine::layoutUi(*scene, screen());
@@ -289,7 +350,8 @@ void GameWindow::feedInput(engine::Runtime& rt) {
 
     for (const SDL_Event& e : queue_) {
         switch (e.type) {
-            case SDL_KEYDOWN: handleKeyDown(e); break;
+            case SDL_KEYDOWN: handleKeyDown(e, layout); break;
+            case SDL_CONTROLLERBUTTONDOWN: handlePadButton(e, layout); break;
             case SDL_KEYUP: controls_.handle(e); break;
             case SDL_TEXTINPUT: pointer_.text(e.text.text); break;
             default:
@@ -325,10 +387,16 @@ void GameWindow::feedInput(engine::Runtime& rt) {
     controls_.apply(rt.input(), extra, onFoot);
 }
 
-void GameWindow::handleKeyDown(const SDL_Event& e) {
+void GameWindow::handleKeyDown(const SDL_Event& e, const engine::UiLayout& layout) {
     const SDL_Scancode key = e.key.keysym.scancode;
     if (interstitialShowing()) {
         if (key == SDL_SCANCODE_ESCAPE) runtime().service<kits::ads::LocalAdNetwork>()->closeInterstitial();
+        return;
+    }
+    // The settings screen waits for a key to bind: this one, or Escape to keep the old.
+    if (auto* s = runtime().service<engine::SettingsService>(); s && s->rebinding() && !e.key.repeat) {
+        if (key == SDL_SCANCODE_ESCAPE) s->cancelRebind();
+        else s->finishRebind(SDL_GetScancodeName(key));
         return;
     }
     if (key == SDL_SCANCODE_ESCAPE && (pointer_.closeList() || pointer_.key(WidgetPointer::Key::Escape))) return;
@@ -338,7 +406,46 @@ void GameWindow::handleKeyDown(const SDL_Event& e) {
         else if (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER) pointer_.key(WidgetPointer::Key::Enter);
         return;
     }
+    if (key == SDL_SCANCODE_TAB) {
+        focus_.move(layout, (e.key.keysym.mod & KMOD_SHIFT) ? WidgetFocus::Move::Previous : WidgetFocus::Move::Next);
+        return;
+    }
+    const bool menu = inMenu();
+    if (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER) {
+        if (!e.key.repeat) focus_.activate(layout, pointer_);
+        return;
+    }
+    if (key == SDL_SCANCODE_ESCAPE && !e.key.repeat && focus_.back(layout)) return;
+    if (menu) {
+        std::optional<WidgetFocus::Move> m;
+        if (key == SDL_SCANCODE_UP) m = WidgetFocus::Move::Up;
+        if (key == SDL_SCANCODE_DOWN) m = WidgetFocus::Move::Down;
+        if (key == SDL_SCANCODE_LEFT) m = WidgetFocus::Move::Left;
+        if (key == SDL_SCANCODE_RIGHT) m = WidgetFocus::Move::Right;
+        // The arrows also reach the game: a menu scene may still have a car to steer.
+        if (m) focus_.move(layout, *m);
+    }
     controls_.handle(e);
+}
+
+void GameWindow::handlePadButton(const SDL_Event& e, const engine::UiLayout& layout) {
+    if (interstitialShowing()) {
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) runtime().service<kits::ads::LocalAdNetwork>()->closeInterstitial();
+        return;
+    }
+    // In play the pad drives (its buttons are read as held); the menu keys are for menus.
+    if (!inMenu() || pointer_.editing()) return;
+    switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: focus_.move(layout, WidgetFocus::Move::Up); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: focus_.move(layout, WidgetFocus::Move::Down); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: focus_.move(layout, WidgetFocus::Move::Left); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: focus_.move(layout, WidgetFocus::Move::Right); break;
+        case SDL_CONTROLLER_BUTTON_A: focus_.activate(layout, pointer_); break;
+        case SDL_CONTROLLER_BUTTON_B:
+            if (!pointer_.closeList()) focus_.back(layout);
+            break;
+        default: break;
+    }
 }
 
 void GameWindow::handlePointer(const SDL_Event& e, const engine::UiLayout& layout) {
@@ -471,6 +578,15 @@ void GameWindow::render(engine::Runtime& rt) {
         painter_->paint(*ImGui::GetBackgroundDrawList(), layout, pointer_, caretClock_ < 0.5);
     }
     ImDrawList& top = *ImGui::GetForegroundDrawList();
+    if (scene && focus_.focused()) {
+        engine::UiLayout layout = engine::layoutUi(*scene, screen());
+        if (const engine::UiElement* e = findElement(layout, &focus_.focused()->object())) {
+            engine::UiRect r = e->rect.intersect(e->clip);
+            const float grow = 3 * e->scale.y;
+            top.AddRect({r.min.x - grow, r.min.y - grow}, {r.max.x + grow, r.max.y + grow}, IM_COL32(255, 204, 38, 255),
+                        4 * e->scale.y, 0, std::max(2.0f, 3 * e->scale.y));
+        }
+    }
     touch_.paint(top, screen(), fonts_);
     if (interstitialShowing()) InterstitialView::paint(top, screen(), fonts_, adClosePressed_);
     if (showStats_) stats_.paint(top, fonts_, float(h) / 720.0f);

@@ -12,8 +12,19 @@
 // is left alone), the runtime is paused (the store commits), held input is let go and sound
 // is muted, until the window comes back.
 //
-// F12 saves a screenshot (drivetown-YYYYMMDD-HHMMSS.png in the working folder); F3 shows
-// the frame figures.
+// F12 saves a screenshot (drivetown-YYYYMMDD-HHMMSS.png in $XDG_PICTURES_DIR/drivetown, else
+// in screenshots/ of the game's data folder) and prints where; F3 shows the frame figures;
+// F11 and Alt+Enter switch full screen.
+//
+// The player's settings (SettingsService) shape the window: its size and full screen at
+// open, then full screen, vsync and the key bindings whenever they change; a resized window
+// keeps its new size for the next run. While the settings screen waits for a key, the next
+// key pressed is bound (Escape keeps the old one). The window closes when the game asks to
+// quit (the garage's Quit button).
+//
+// Menus without a mouse (WidgetFocus): Tab and Shift+Tab move the focus anywhere; outside
+// play (no follow camera on a car or a walker, or the game paused) the arrows and the
+// d-pad move it too, Enter or pad A presses, Escape or pad B closes the topmost panel.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +41,7 @@
 #include "app/window/PlayerControls.h"
 #include "app/window/ShooterHud.h"
 #include "app/window/TouchControls.h"
+#include "app/window/WidgetFocus.h"
 #include "app/window/WidgetFonts.h"
 #include "app/window/WidgetPointer.h"
 #include "engine/core/Runtime.h"
@@ -103,6 +115,10 @@ public:
     const engine::RenderStats& sceneStats() const;
     int widgetDrawCalls() const;
     const WidgetPointer& pointer() const { return pointer_; }
+    const WidgetFocus& focus() const { return focus_; }
+    // Where F12 saves: $XDG_PICTURES_DIR/drivetown, else screenshots/ in the data folder
+    // (created on first use).
+    static std::string screenshotFolder();
     const TouchControls& touchControls() const { return touch_; }
     const ShooterHud& shooterHud() const { return hud_; }
     // Gamepads open now.
@@ -118,7 +134,12 @@ private:
     void suspend();
     void resume();
     void updateSuspension();
-    void handleKeyDown(const SDL_Event& e);
+    void handleKeyDown(const SDL_Event& e, const engine::UiLayout& layout);
+    void handlePadButton(const SDL_Event& e, const engine::UiLayout& layout);
+    // The widgets are a menu now: no one is being followed in play, or the game is paused.
+    bool inMenu() const;
+    void applySettings();
+    void toggleFullscreen();
     void handlePointer(const SDL_Event& e, const engine::UiLayout& layout);
     bool interstitialShowing();
     engine::Vec2 fromWindowPoint(float x, float y) const;
@@ -139,6 +160,9 @@ private:
     std::unique_ptr<WidgetPainter> painter_;
 
     WidgetPointer pointer_;
+    WidgetFocus focus_;
+    unsigned settingsVersion_ = ~0u;
+    bool fullscreen_ = false;
     PlayerControls controls_;
     TouchControls touch_;
     ShooterHud hud_;

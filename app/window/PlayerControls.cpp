@@ -31,6 +31,21 @@ float stronger(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
 
 PlayerControls::~PlayerControls() { closePads(); }
 
+std::vector<std::string> PlayerControls::setBindings(const engine::KeyBindings& keys) {
+    const engine::KeyBindings defaults = engine::defaultKeyBindings();
+    std::vector<std::string> refused;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        SDL_Scancode code = SDL_GetScancodeFromName(keys[i].c_str());
+        if (code == SDL_SCANCODE_UNKNOWN) {
+            refused.push_back(keys[i]);
+            code = SDL_GetScancodeFromName(defaults[i].c_str());
+        }
+        bound_[i] = code;
+    }
+    releaseKeys();
+    return refused;
+}
+
 void PlayerControls::closePads() {
     for (SDL_GameController* p : pads_) SDL_GameControllerClose(p);
     pads_.clear();
@@ -83,20 +98,21 @@ std::pair<bool, bool> PlayerControls::Latch::update(bool down, bool onFoot) {
 }
 
 void PlayerControls::apply(engine::Input& input, const ExtraControls& extra, bool onFoot) {
-    const float forward = held(SDL_SCANCODE_W, SDL_SCANCODE_UP) ? 1.0f : 0.0f;
-    const float back = held(SDL_SCANCODE_S, SDL_SCANCODE_DOWN) ? 1.0f : 0.0f;
-    const float right = (held(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT) ? 1.0f : 0.0f) -
-                        (held(SDL_SCANCODE_A, SDL_SCANCODE_LEFT) ? 1.0f : 0.0f);
+    using engine::BoundAction;
+    const float forward = held(boundKey(BoundAction::Throttle), SDL_SCANCODE_UP) ? 1.0f : 0.0f;
+    const float back = held(boundKey(BoundAction::Brake), SDL_SCANCODE_DOWN) ? 1.0f : 0.0f;
+    const float right = (held(boundKey(BoundAction::SteerRight), SDL_SCANCODE_RIGHT) ? 1.0f : 0.0f) -
+                        (held(boundKey(BoundAction::SteerLeft), SDL_SCANCODE_LEFT) ? 1.0f : 0.0f);
 
     float throttle = std::max(forward, extra.throttle);
     float brake = std::max(back, extra.brake);
     float steer = stronger(right, extra.steer);
     float walkX = stronger(right, extra.steer), walkY = stronger(forward - back, extra.throttle - extra.brake);
     float lookX = 0, lookY = 0;
-    float handbrake = held(SDL_SCANCODE_SPACE) ? 1.0f : 0.0f;
-    bool enterExit = held(SDL_SCANCODE_E) || extra.enterExit;
+    float handbrake = held(boundKey(BoundAction::Handbrake)) ? 1.0f : 0.0f;
+    bool enterExit = held(boundKey(BoundAction::EnterExit)) || extra.enterExit;
     bool fire = extra.fire;
-    bool reloadReset = held(SDL_SCANCODE_R);
+    bool reloadReset = held(boundKey(BoundAction::ResetReload));
     bool reload = false, reset = false;
     bool pause = held(SDL_SCANCODE_ESCAPE);
 

@@ -1,10 +1,11 @@
 // The keyboard and the gamepads as the player's controls: the same axes and action keys the
 // console's `input` and `key` commands hold, written into the runtime's Input each frame.
 //
-// Keyboard (by key position, so any layout works): W/S or Up/Down throttle and brake, A/D or
-// Left/Right steer, the same keys walk on foot (walk-y forward, walk-x right), Space
-// handbrake, E gets in or out, R resets the car (reloads on foot), Escape pauses (when no
-// widget wants it first).
+// Keyboard (by key position, so any layout works), as the player's key bindings say (by
+// default): W/S or Up/Down throttle and brake, A/D or Left/Right steer, the same keys walk
+// on foot (walk-y forward, walk-x right), Space handbrake, E gets in or out, R resets the car
+// (reloads on foot), Escape pauses (when no widget wants it first). The arrows and Escape
+// are fixed; the rest follow the settings.
 //
 // Gamepads (SDL game controllers, plugged in or out at any time): right trigger throttle,
 // left trigger brake, left stick steers and walks, right stick turns the view on foot, A handbrake, Y gets in or out, B resets,
@@ -25,8 +26,11 @@
 #include <SDL.h>
 
 #include <array>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/settings/Settings.h"
 
 namespace engine {
 class Input;
@@ -47,6 +51,11 @@ public:
     ~PlayerControls();
     PlayerControls(const PlayerControls&) = delete;
     PlayerControls& operator=(const PlayerControls&) = delete;
+
+    // The keys of the bound actions; a name the keyboard does not know keeps that action's
+    // default key, and the names refused are returned.
+    std::vector<std::string> setBindings(const engine::KeyBindings& keys);
+    SDL_Scancode boundKey(engine::BoundAction a) const { return bound_[size_t(a)]; }
 
     // Key presses and releases (repeats are ignored) and pads plugged in or out.
     void handle(const SDL_Event& e);
@@ -73,6 +82,9 @@ private:
         std::pair<bool, bool> update(bool down, bool onFoot);
     };
 
+    std::array<SDL_Scancode, engine::kBoundActionCount> bound_{SDL_SCANCODE_W,     SDL_SCANCODE_S, SDL_SCANCODE_A,
+                                                              SDL_SCANCODE_D,     SDL_SCANCODE_SPACE,
+                                                              SDL_SCANCODE_E,     SDL_SCANCODE_R};
     std::array<bool, SDL_NUM_SCANCODES> keys_{};
     std::array<bool, SDL_NUM_SCANCODES> tapped_{};
     Latch inOut_, reloadReset_;

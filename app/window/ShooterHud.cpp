@@ -107,7 +107,8 @@ void hudText(ImDrawList& list, const WidgetFonts& fonts, float px, Vec2 at, ImU3
 }
 
 // The keycap beside the get-in button, when the scene shows one.
-void drawGetInKey(ImDrawList& list, engine::Scene& scene, Vec2 screen, const WidgetFonts& fonts, float s) {
+void drawGetInKey(ImDrawList& list, engine::Scene& scene, Vec2 screen, const WidgetFonts& fonts, float s,
+                  const char* key) {
     engine::Object* button = scene.findByName("Sest");
     if (!button) return;
     const engine::UiLayout layout = engine::layoutUi(scene, screen);
@@ -122,8 +123,8 @@ void drawGetInKey(ImDrawList& list, engine::Scene& scene, Vec2 screen, const Wid
     ImFont* font = fonts.forSize(side * 0.6f);
     if (!font) return;
     const float px = side * 0.6f;
-    const ImVec2 size = font->CalcTextSizeA(px, FLT_MAX, 0, "E");
-    list.AddText(font, px, {at.x + (side - size.x) / 2, at.y + (side - size.y) / 2}, hudColour(20, 20, 20, 1), "E");
+    const ImVec2 size = font->CalcTextSizeA(px, FLT_MAX, 0, key);
+    list.AddText(font, px, {at.x + (side - size.x) / 2, at.y + (side - size.y) / 2}, hudColour(20, 20, 20, 1), key);
 }
 
 }  // namespace
@@ -252,7 +253,7 @@ void ShooterHud::paint(ImDrawList& list, engine::Runtime& rt, Vec2 screen, const
             hudBar(list, {right - 150 * s, bottom - 6 * s}, {150 * s, 8 * s}, weapon->reloadShare(),
                     hudColour(255, 210, 90, 1));
     }
-    if (engine::Scene* scene = rt.scene()) drawGetInKey(list, *scene, screen, fonts, s);
+    if (engine::Scene* scene = rt.scene()) drawGetInKey(list, *scene, screen, fonts, s, getInKey_.c_str());
 }
 
 }  // namespace app

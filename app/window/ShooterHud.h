@@ -1,12 +1,13 @@
 // What the player sees on foot, over the scene and under the widgets: a crosshair where the
 // gun points now (red over a zombie), each shot's muzzle flash and tracer, an impact and a hit
 // marker when a round strikes a zombie, a puff where a miss lands, the magazine and reserve
-// counter (a bar fills while reloading), the walker's health bar, and the E key beside the
-// get-in button ("Sest") while that button shows. It reads the game after each frame and
+// counter (a bar fills while reloading), the walker's health bar, and the get-in key (E
+// unless rebound) beside the get-in button ("Sest") while that button shows. It reads the game after each frame and
 // keeps only its fading effects; at the wheel it draws nothing.
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -32,6 +33,9 @@ public:
     void paint(ImDrawList& list, engine::Runtime& rt, engine::Vec2 screen, const WidgetFonts& fonts,
                float seconds);
 
+    // The name of the key that gets in (the player may rebind it), shown beside the button.
+    void setGetInKey(std::string name) { getInKey_ = std::move(name); }
+
     // Where the crosshair was drawn last (drawable pixels), while the walker is on foot.
     const std::optional<engine::Vec2>& crosshair() const { return crosshair_; }
     // Rounds seen striking a zombie (each gave a hit marker), and misses (each gave a puff).
@@ -39,6 +43,7 @@ public:
     int missesShown() const { return missesShown_; }
 
 private:
+    std::string getInKey_ = "E";
     enum class Kind { Flash, Tracer, Impact, Puff, HitMarker };
     struct Effect {
         Kind kind;

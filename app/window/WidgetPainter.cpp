@@ -252,7 +252,7 @@ void WidgetPainter::paintElement(ImDrawList& list, const engine::UiElement& e, c
     }
 
     if (auto* text = enabled<engine::Text>(o))
-        drawText(list, fonts_, static_cast<float>(text->fontSize) * scale, r, text->text, rgba(text->color),
+        drawText(list, fonts_, static_cast<float>(text->fontSize) * scale, r, text->shownText(), rgba(text->color),
                  text->alignmentFactors(), true);
 }
 
@@ -265,12 +265,13 @@ void WidgetPainter::paintOpenList(ImDrawList& list, const engine::UiLayout& layo
     list.PushClipRect({0, 0}, im(layout.screen), false);
     const float scale = e->scale.y;
     drawBox(list, l.rect, kBox, kNormal, scale);
+    const std::vector<std::string> options = d->shownOptions();
     for (int i = 0; i < l.rows; ++i) {
         UiRect row = l.row(i);
         if (i == pointer.pressedRow()) list.AddRectFilled(im(row.min), im(row.max), rgba(kChosenRow, kPressed));
         else if (i == d->value()) list.AddRectFilled(im(row.min), im(row.max), rgba(kChosenRow));
         UiRect inner{{row.min.x + row.height() * 0.3f, row.min.y}, {row.max.x - row.height() * 0.3f, row.max.y}};
-        drawText(list, fonts_, row.height() * 0.55f, inner, d->options[static_cast<size_t>(i)], rgba(kInk), {0, 0.5f},
+        drawText(list, fonts_, row.height() * 0.55f, inner, options[static_cast<size_t>(i)], rgba(kInk), {0, 0.5f},
                  false);
     }
     list.PopClipRect();

@@ -57,6 +57,8 @@ public:
     bool editing() const;
     // Escape closes an open list first; true when it did.
     bool closeList();
+    // Gives `field` the keyboard, as a click on it does (the keyboard's Enter on a field).
+    void edit(engine::InputField* field) { focus(field); }
 
     // What the painter shows.
     engine::Component* pressed() const { return pressed_.get(); }

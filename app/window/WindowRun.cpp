@@ -4,11 +4,14 @@
 #include <cstdio>
 
 #include "app/Run.h"
+#include "app/RunLog.h"
 #include "app/window/GameWindow.h"
 
 namespace app {
 
-int runWindowed(const Options& o) {
+int runWindowed(const Options& o, const std::string& commandLine) {
+    RunLog log;
+    log.start(commandLine);
     Options options = o;
     const bool screenshot = !o.screenshot.empty();
     // Screenshots do not wait for the display.

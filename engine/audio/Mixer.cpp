@@ -30,6 +30,7 @@ VoiceId Mixer::play(std::shared_ptr<const AudioClip> clip, VoiceParams params) {
     v.volume = std::max(0.0f, params.volume);
     v.pan = params.pan;
     v.loop = params.loop;
+    v.group = params.group;
     return addVoice(std::move(v));
 }
 
@@ -39,6 +40,7 @@ VoiceId Mixer::playStream(std::shared_ptr<VoiceStream> stream, VoiceParams param
     v.stream = std::move(stream);
     v.volume = std::max(0.0f, params.volume);
     v.pan = params.pan;
+    v.group = params.group;
     return addVoice(std::move(v));
 }
 
@@ -118,6 +120,16 @@ float Mixer::masterVolume() const {
     return master_;
 }
 
+void Mixer::setGroupVolume(VoiceGroup group, float volume) {
+    std::lock_guard lock(mutex_);
+    groups_[int(group)] = std::max(0.0f, volume);
+}
+
+float Mixer::groupVolume(VoiceGroup group) const {
+    std::lock_guard lock(mutex_);
+    return groups_[int(group)];
+}
+
 void Mixer::collect() {
     std::lock_guard lock(mutex_);
     collectLocked();
@@ -148,7 +160,7 @@ void Mixer::mix(float* out, int frames) {
 // a volume or pan change never clicks.
 void Mixer::mixVoice(Voice& v, float* out, int frames) {
     float targetL, targetR;
-    panGains(v.volume, v.pan, targetL, targetR);
+    panGains(v.volume * groups_[int(v.group)], v.pan, targetL, targetR);
     if (v.fresh) {
         v.gainL = targetL;
         v.gainR = targetR;

@@ -31,6 +31,10 @@ struct VoiceId {
     bool operator==(const VoiceId&) const = default;
 };
 
+// Each voice belongs to a group with a gain of its own, which the player's volume settings
+// set: the engines' voices, and every other sound.
+enum class VoiceGroup { Effects, Engine };
+
 struct VoiceParams {
     // Linear gain, 0 silent, 1 as recorded.
     float volume = 1.0f;
@@ -38,6 +42,7 @@ struct VoiceParams {
     float pan = 0.0f;
     // Start again from the beginning when the clip runs out (streams always play on).
     bool loop = false;
+    VoiceGroup group = VoiceGroup::Effects;
 };
 
 class Mixer {
@@ -72,6 +77,9 @@ public:
     // Linear gain applied to the sum.
     void setMasterVolume(float volume);
     float masterVolume() const;
+    // Linear gain of one group's voices (1 by default); changes ramp like a voice's volume.
+    void setGroupVolume(VoiceGroup group, float volume);
+    float groupVolume(VoiceGroup group) const;
 
     // Drops voices that have ended, releasing their clips and streams. Main thread, once a
     // frame (the outputs' tick does it).
@@ -92,6 +100,7 @@ private:
         float volume = 1.0f;
         float pan = 0.0f;
         bool loop = false;
+        VoiceGroup group = VoiceGroup::Effects;
         bool ended = false;
         bool fresh = true;    // not mixed yet: start at the target gain, with no ramp
         float gainL = 0.0f;   // gains applied at the end of the previous block
@@ -111,6 +120,7 @@ private:
     uint64_t nextId_ = 1;
     uint64_t framesMixed_ = 0;
     float master_ = 1.0f;
+    float groups_[2] = {1.0f, 1.0f};
 };
 
 }  // namespace engine

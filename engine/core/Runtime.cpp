@@ -117,6 +117,11 @@ void Runtime::pause() {
     services_.forEach([](Service& s) { s.pause(); });
 }
 
+void Runtime::requestQuit() {
+    if (!quitRequested_ && events_.listening()) events_.emit({{"event", "quit"}});
+    quitRequested_ = true;
+}
+
 void Runtime::quit() {
     if (scene_) scene_->services().forEach([](Service& s) { s.quit(); });
     services_.forEach([](Service& s) { s.quit(); });

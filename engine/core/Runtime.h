@@ -77,6 +77,10 @@ public:
     T* service() const { return services_.find<T>(); }
 
     void setFrontEnd(FrontEnd* frontEnd) { frontEnd_ = frontEnd; }
+    // A behaviour asks the application to close (a Quit button); the front end decides when.
+    void requestQuit();
+    bool quitRequested() const { return quitRequested_; }
+
     // The application lost focus or quits: services commit what they hold.
     void pause();
     void quit();
@@ -88,6 +92,7 @@ private:
     Time time_;
     double accumulator_ = 0;
     bool inFixedStep_ = false;
+    bool quitRequested_ = false;
     Input input_;
     Events events_;
     std::mt19937 random_{12345};

@@ -19,6 +19,9 @@ public:
     // memory (multisampling, resolution scale, shadow map size) stay as they were.
     void setLevel(int level, bool applyExpensiveChanges = true);
     bool applyExpensiveChanges() const { return applyExpensive_; }
+    // The player's shadows switch: off, no light casts shadows, whatever its own setting.
+    bool shadowsAllowed() const { return shadowsAllowed_; }
+    void setShadowsAllowed(bool on) { shadowsAllowed_ = on; }
     // Bumps on every setLevel that changes something.
     unsigned version() const { return version_; }
 
@@ -26,6 +29,7 @@ private:
     Events* events_;
     int level_;
     bool applyExpensive_ = true;
+    bool shadowsAllowed_ = true;
     unsigned version_ = 0;
 };
 

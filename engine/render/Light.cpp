@@ -2,6 +2,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/GraphicsQuality.h"
 
 namespace engine {
 
@@ -21,6 +23,9 @@ DirectionalLight Light::view() const {
     l.color = color;
     l.intensity = intensity;
     l.shadows = shadowMode();
+    if (Runtime* rt = runtime()) {
+        if (auto* q = rt->service<GraphicsQuality>(); q && !q->shadowsAllowed()) l.shadows = ShadowMode::None;
+    }
     l.shadowStrength = shadowStrength;
     l.skyAmbient = skyAmbient;
     l.groundAmbient = groundAmbient;

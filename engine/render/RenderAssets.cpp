@@ -1,6 +1,5 @@
 #include "engine/render/RenderAssets.h"
 
-#include "engine/render/ObjModel.h"
 #include "engine/render/Primitives.h"
 
 #include <algorithm>
@@ -70,23 +69,6 @@ void RenderAssets::addMaterial(Material material) {
     std::string name = material.name;
     materials_[name] = std::make_unique<Material>(std::move(material));
     ++version_;
-}
-
-void RenderAssets::loadModels(const std::string& folder, std::vector<std::string>& errors) {
-    std::error_code ec;
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".obj") files.push_back(entry.path());
-    if (ec) {
-        errors.push_back(folder + ": cannot read the models folder (" + ec.message() + ")");
-        return;
-    }
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files) {
-        ModelResult r = loadObjModel(file.string());
-        if (!r.ok()) errors.push_back(r.error);
-        else addMesh(file.stem().string(), std::move(r.mesh));
-    }
 }
 
 void RenderAssets::loadMaterials(const std::string& path, std::vector<std::string>& errors) {

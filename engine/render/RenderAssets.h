@@ -1,5 +1,5 @@
-// The named meshes and materials that scene data refers to: built-in primitives, models
-// read from OBJ files and materials read from a materials file. CPU side only (no GL), so
+// The named meshes and materials that scene data refers to: built-in primitives and
+// materials read from a materials file. CPU side only (no GL), so
 // headless runs and loader threads can check names; the scene renderer makes the GPU copies.
 //
 // Add assets at start-up, before scenes load: lookups may then run on any thread.
@@ -54,9 +54,6 @@ public:
     void addMesh(const std::string& name, MeshData mesh);
     void addMaterial(Material material);
 
-    // Every *.obj file in `folder`, named by its file name without the extension. Each
-    // unreadable model adds a "file:line: message" to `errors` and is left out.
-    void loadModels(const std::string& folder, std::vector<std::string>& errors);
     // A materials file as described above; problems read "file: /pointer: message".
     void loadMaterials(const std::string& path, std::vector<std::string>& errors);
     // The same from parsed JSON; texture paths are taken relative to `baseFolder`.

@@ -13,20 +13,6 @@ const std::vector<std::string>& primitiveMeshNames() {
     return names;
 }
 
-namespace {
-
-std::vector<std::string> modelNames(const std::string& dir) {
-    std::vector<std::string> out;
-    std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec)) {
-        if (it->path().extension() == ".obj") out.push_back(it->path().stem().string());
-    }
-    return out;
-}
-
-}  // namespace
-
 AssetCatalog& AssetCatalog::instance() {
     // Never destroyed: loader threads and static destructors may still ask.
     static AssetCatalog* catalog = [] {
@@ -34,7 +20,6 @@ AssetCatalog& AssetCatalog::instance() {
         ContentDir dir = ContentDir::standard();
         c->add("mesh", primitiveMeshNames());
         c->add("material", std::string("Default"));
-        c->addSource("mesh", [dir] { return modelNames(dir.models()); });
         c->addSource("template", [dir] {
             std::vector<std::string> names;
             std::error_code ec;

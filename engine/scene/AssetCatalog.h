@@ -5,10 +5,8 @@
 // checked on loader threads.
 //
 // The scene module itself provides "material" ("Default" and the names in
-// content/materials.json) and
-// "mesh" (the primitives box, cylinder, capsule, sphere, plane, wheel and the stems of the
-// .obj files in content/models/), "clip" (the names under "clips" in content/sounds.json)
-// and "template" (the files in content/templates/; the loader itself checks template names
+// content/materials.json), "mesh" (the primitives box, cylinder, capsule, sphere, plane and
+// wheel), "clip" (the names under "clips" in content/sounds.json) and "template" (the files in content/templates/; the loader itself checks template names
 // against the content folder it loads from).
 #pragma once
 

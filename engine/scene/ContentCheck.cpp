@@ -7,6 +7,7 @@
 #include "engine/scene/MaterialFile.h"
 #include "engine/scene/SceneDocument.h"
 #include "engine/scene/TemplateLibrary.h"
+#include "engine/scene/UnguardedSolids.h"
 
 namespace fs = std::filesystem;
 
@@ -15,7 +16,7 @@ namespace engine {
 namespace {
 
 void checkScene(const std::string& file, TemplateLibrary& templates, ContentProblems& problems) {
-    SceneDocument::read(file, templates, problems);
+    if (auto doc = SceneDocument::read(file, templates, problems)) checkUnguardedSolids(file, doc->roots(), problems);
 }
 
 void checkTemplateFile(const std::string& file, ContentProblems& problems) {

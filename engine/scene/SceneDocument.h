@@ -35,6 +35,7 @@ public:
     const std::string& file() const { return file_; }
     const std::string& name() const { return name_; }
     size_t objectCount() const { return objectCount_; }
+    const std::vector<ObjectBlueprint>& roots() const { return roots_; }
 
 private:
     std::string file_;

@@ -20,8 +20,11 @@ public:
 
     int value() const;
     void setValue(int index) { value_ = index; }
-    // The chosen entry's text, empty when there are no options; for drawing.
+    // The chosen entry's text, empty when there are no options; for drawing. In the
+    // player's language, like shownOptions().
     std::string captionText() const;
+    std::vector<std::string> shownOptions() const;
+    void setOptions(std::vector<std::string> o) { options = std::move(o); }
 
     void setValueByUser(int index);
 

@@ -1,6 +1,13 @@
 #include "engine/ui/Text.h"
 
+#include "engine/ui/TextLanguage.h"
+
 namespace engine {
+
+std::string Text::shownText() const {
+    const TextLanguage* language = TextLanguage::of(*this);
+    return language ? language->shown(text) : text;
+}
 
 Vec2 Text::alignmentFactors() const {
     const std::string& a = alignment;

@@ -18,6 +18,11 @@ public:
     int fontSize = 14;
     std::string alignment = "upperLeft";
 
+    // The text in the player's language (see TextLanguage), as drawn and as the console
+    // reads it; setText() writes the source text.
+    std::string shownText() const;
+    void setText(std::string t) { text = std::move(t); }
+
     // Where the text block sits in the rectangle, as fractions of the free space:
     // x 0 left .. 1 right, y 0 top .. 1 bottom (screen order).
     Vec2 alignmentFactors() const;

@@ -41,7 +41,7 @@ void registerUiTypes(Registry& r) {
         });
 
     r.add<Text>("Text")
-        .field("text", &Text::text)
+        .property("text", &Text::shownText, &Text::setText)
         .field("color", &Text::color)
         .field("fontSize", &Text::fontSize)
         .choice("alignment", &Text::alignment,
@@ -69,7 +69,7 @@ void registerUiTypes(Registry& r) {
         .op("setValueByUser", &Slider::setValueByUser);
 
     r.add<Dropdown>("Dropdown")
-        .field("options", &Dropdown::options)
+        .property("options", &Dropdown::shownOptions, &Dropdown::setOptions)
         .property("value", &Dropdown::value, &Dropdown::setValue)
         .field("interactable", &Dropdown::interactable)
         .field("onValueChanged", &Dropdown::onValueChanged)

@@ -1,11 +1,13 @@
 // Free-roam driving's behaviours, registered for scene data and the console.
 #include "engine/core/Registry.h"
 #include "game/freeroam/ArrowAttach.h"
+#include "game/freeroam/CarRecovery.h"
 #include "game/freeroam/ExitEnter.h"
 #include "game/freeroam/MIniKarta.h"
 #include "game/freeroam/OFtraffic.h"
 #include "game/freeroam/Offholder.h"
 #include "game/freeroam/ResetCar.h"
+#include "game/freeroam/Speedometer.h"
 #include "game/freeroam/TestSpeed.h"
 #include "game/freeroam/Timer.h"
 #include "game/freeroam/TimerSec.h"
@@ -18,6 +20,8 @@ void registerFreeroamBehaviours(engine::Registry& r) {
     registerExitEnter(r);
     registerenterexitcar(r);
     registerResetCar(r);
+    registerCarRecovery(r);
+    registerSpeedometer(r);
     registerOffholder(r);
     registerofccar(r);
     registerOFtraffic(r);

@@ -37,6 +37,8 @@ void CharacterSelector::buyengineupdate() {
     kmh->text = generalNumber(vehicles().activeVehicle().maxSpeed()) + "-Km/h";
 }
 
+void CharacterSelector::start() { buyengineupdate(); }
+
 void CharacterSelector::next() {
     if (myFx) myFx->playOneShot(Dalee.name);
 }

@@ -6,9 +6,11 @@
 // screen for scene 1 and 2..6 (a 1 s wait, then the bar and "ЗАГРУЗКА   " + percentage) and
 // store the index right after, in the same call, so it is stored before any loading begins.
 //
-// No hooks: every operation is a widget action. The figures are read from the vehicle kit's
-// current player car, which in the garage is the car shown (each garage car registers as
-// the player car the moment it is shown).
+// One hook: on the first frame the figures are filled in for the car shown, with the engine
+// fitted to it (the kit loaded its saved tuning when the car was shown), rather than the
+// scene's placeholder texts. Everything else is a widget action. The figures are read from
+// the vehicle kit's current player car, which in the garage is the car shown (each garage
+// car registers as the player car the moment it is shown).
 #pragma once
 
 #include <vector>
@@ -51,6 +53,8 @@ public:
     void PreviousCharacter();
     // Refreshes the figures (after an engine was installed).
     void buyengineupdate();
+
+    void start() override;
     void next();
     void afjuststeer(float value);
     void on();

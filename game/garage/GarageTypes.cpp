@@ -2,7 +2,10 @@
 #include "engine/core/Registry.h"
 #include "game/garage/ChangeColorsCars.h"
 #include "game/garage/CharacterSelector.h"
+#include "game/garage/ChosenMarks.h"
 #include "game/garage/QualityChangeDrop.h"
+#include "game/garage/QuitGame.h"
+#include "game/garage/SettingsScreen.h"
 #include "game/garage/ShadowDropDown.h"
 #include "game/garage/SnapScrolling.h"
 #include "game/garage/TestEstOff.h"
@@ -13,6 +16,7 @@ namespace game {
 
 void registerGarageBehaviours(engine::Registry& r) {
     registerCharacterSelector(r);
+    registerChosenMarks(r);
     registerTorqueKMHSLIDE(r);
     registerTestEstOff(r);
     registerChangeColorsCars(r);
@@ -20,6 +24,8 @@ void registerGarageBehaviours(engine::Registry& r) {
     registeropenhoodcar(r);
     registerQualityChangeDrop(r);
     registerShadowDropDown(r);
+    registerSettingsScreen(r);
+    registerQuitGame(r);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // Maps the graphics dropdown's three entries to the engine's quality levels: 0 -> 0,
 // 1 -> 3, 2 -> 5, switching also the settings that are costly to change. Any other entry
-// changes nothing. Nothing is stored. A widget action only.
+// changes nothing. The choice becomes the player's
+// setting, kept in the settings file. A widget action only.
 #pragma once
 
 #include "game/platform/GameBehaviour.h"

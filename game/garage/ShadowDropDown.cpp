@@ -1,6 +1,8 @@
 #include "game/garage/ShadowDropDown.h"
 
 #include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
+#include "engine/settings/SettingsService.h"
 
 namespace game {
 
@@ -9,6 +11,10 @@ void ShadowDropDown::InputMenu(int value) {
     if (!light) return;
     if (value == 1) light->setShadowMode(engine::ShadowMode::Soft);
     if (value == 0) light->setShadowMode(engine::ShadowMode::None);
+    // The choice is the player's shadows setting too: every scene follows it, and it is kept.
+    if ((value == 0 || value == 1) && runtime())
+        if (auto* s = runtime()->service<engine::SettingsService>())
+            s->change([on = value == 1](engine::Settings& x) { x.shadows = on; });
 }
 
 void registerShadowDropDown(engine::Registry& r) {

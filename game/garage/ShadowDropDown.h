@@ -1,6 +1,6 @@
 // Maps the shadows dropdown to one light: entry 1 gives it soft shadows, entry 0 turns its
-// shadows off, any other entry changes nothing (hard shadows are never chosen). Nothing is
-// stored. A widget action only.
+// shadows off, any other entry changes nothing (hard shadows are never chosen). The choice
+// becomes the player's setting, kept in the settings file. A widget action only.
 #pragma once
 
 #include "engine/render/Light.h"

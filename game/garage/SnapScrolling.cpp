@@ -34,9 +34,11 @@ void SnapScrolling::start() {
     pansScale.assign(count, engine::Vec2{});
     if (count == 0 || !scene()) return;
 
-    auto templ = engine::SceneLoader::standard().templates().find(panTemplate.name);
-    if (!templ) return;
+    auto& templates = engine::SceneLoader::standard().templates();
+    auto base = templates.find(panTemplate.name);
     for (int i = 0; i < count; ++i) {
+        auto templ = i < static_cast<int>(panVariants.size()) ? templates.find(panVariants[i].name) : base;
+        if (!templ) return;
         // Keeps the template's own placement, as local to the content.
         engine::Object& pan = engine::instantiate(*scene(), *templ, &object());
         instPans[i] = &pan;
@@ -101,6 +103,7 @@ void registerSnapScrolling(engine::Registry& r) {
         .field("scaleOffset", &SnapScrolling::scaleOffset)
         .field("scaleSpeed", &SnapScrolling::scaleSpeed)
         .field("panTemplate", &SnapScrolling::panTemplate)
+        .field("panVariants", &SnapScrolling::panVariants)
         .field("scrollRect", &SnapScrolling::scrollRect)
         .field("selectedPanID", &SnapScrolling::selectedPanID)
         .field("isScrolling", &SnapScrolling::isScrolling)
@@ -127,6 +130,18 @@ void registerSnapScrolling(engine::Registry& r) {
             range("snapSpeed", 0, 20);
             range("scaleOffset", 0, 10);
             range("scaleSpeed", 1, 20);
+            // Given variants fill every panel: a panel left to the bare template would show nothing.
+            auto variants = j.find("panVariants");
+            auto count = j.find("panCount");
+            double panels = count != j.end() && count->is_number() ? count->get<double>() : 1;
+            if (variants != j.end() && variants->is_array() && !variants->empty() &&
+                static_cast<double>(variants->size()) != panels && panels >= 1 && panels <= 50) {
+                std::string saved = c.pointer;
+                c.pointer += "/panVariants";
+                c.fail("panVariants must name one template per panel: " + std::to_string(static_cast<int>(panels)) +
+                       ", not " + std::to_string(variants->size()));
+                c.pointer = saved;
+            }
         });
 }
 

@@ -1,9 +1,10 @@
 // A snapping horizontal list. Sits on the content object of a scroll view: on its first
 // frame it makes `panCount` copies of the panel template side by side (each the template's
-// width plus `panOffset` further right); every physics step it picks the panel nearest to
-// the snap point, grows panels near it (towards 1.3) and shrinks those away (towards 0.8),
-// and, once the player has let go and the list is slower than 400 units/s, glides the
-// content to the picked panel. Inertia is switched on when a drag starts and off once the
+// width plus `panOffset` further right), panel i from entry i of `panVariants` when that
+// list is given (variants of the panel template, each filled with its own content). Every
+// physics step it picks the panel nearest to the snap point, grows panels near it (towards
+// 1.3) and shrinks those away (towards 0.8), and, once the player has let go and the list is
+// slower than 400 units/s, glides the content to the picked panel. Inertia is switched on when a drag starts and off once the
 // list is slow or past either end.
 //
 // Hooks: start() builds the list; fixedUpdate() (every physics step, t = fixedDeltaTime)
@@ -41,6 +42,9 @@ public:
     float scaleSpeed = 1;
     // The panel: a template whose root carries a RectTransform.
     TemplateRef panTemplate;
+    // Optional, one per panel: the template panel i is copied from instead of `panTemplate`
+    // (a variant of it that fills in that panel's texts and bindings).
+    std::vector<TemplateRef> panVariants;
     engine::Ref<engine::ScrollView> scrollRect;
 
     // --- Worked out at run time ---

@@ -55,6 +55,10 @@ void ActiveVehicle::setCanControl(bool on) {
     if (CarController* c = car()) c->canControl = on;
 }
 
+void ActiveVehicle::placeAtRest(engine::Vec3 position, engine::Quat rotation) {
+    if (CarController* c = car()) c->placeAtRest(position, rotation);
+}
+
 std::string ActiveVehicle::name() const {
     CarController* c = car();
     return c ? c->object().name() : std::string();

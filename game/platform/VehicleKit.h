@@ -56,6 +56,8 @@ public:
     engine::Vec3 position() const;
     engine::Quat rotation() const;
     engine::Object* parent() const;
+    // Puts the car at a world place and heading, standing still.
+    void placeAtRest(engine::Vec3 position, engine::Quat rotation);
     // Moves the car to the top of the scene's hierarchy, keeping its place in the world.
     void detachFromParent();
 

@@ -10,6 +10,9 @@ void registerTriggerChackPlayer(engine::Registry&);
 void registerTriggerChackPoint(engine::Registry&);
 void registerTriggerNumRacing(engine::Registry&);
 void registerFinishTrigger(engine::Registry&);
+void registerHideAfter(engine::Registry&);
+void registerRaceStandings(engine::Registry&);
+void registerRaceMinimap(engine::Registry&);
 
 void registerRacingBehaviours(engine::Registry& r) {
     registerAIDIFFICULT(r);
@@ -19,6 +22,9 @@ void registerRacingBehaviours(engine::Registry& r) {
     registerTriggerChackPoint(r);
     registerTriggerNumRacing(r);
     registerFinishTrigger(r);
+    registerHideAfter(r);
+    registerRaceStandings(r);
+    registerRaceMinimap(r);
 }
 
 }  // namespace game

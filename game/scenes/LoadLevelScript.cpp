@@ -1,11 +1,15 @@
 #include "game/scenes/LoadLevelScript.h"
 
 #include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
 #include "game/platform/VehicleKit.h"
 
 namespace game {
 
 TimedSequence LoadLevelScript::LoadAfterHalfSecond(int buildIndex) {
+    // Asked for while the game is paused, the change still happens: time runs again for
+    // the half second (it would never pass otherwise, and the next scene would start frozen).
+    if (engine::Runtime* rt = runtime(); rt && rt->timeScale() <= 0) rt->setTimeScale(1);
     co_await wait(0.5);
     scenes().loadScene(buildIndex);
 }

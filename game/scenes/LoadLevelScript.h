@@ -1,4 +1,5 @@
-// The mode launcher: each action waits 0.5 s of game time, then replaces the scene by a
+// The mode launcher: each action waits 0.5 s of game time (restarting time first when the
+// game is paused), then replaces the scene by a
 // fixed build index. `afjuststeer` passes a slider's value to the current car's steering.
 #pragma once
 

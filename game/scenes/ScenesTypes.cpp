@@ -8,6 +8,7 @@ void registerLoad(engine::Registry&);
 void registerAsyncScene(engine::Registry&);
 void registerLoadAdditive(engine::Registry&);
 void registerLoadCharacters(engine::Registry&);
+void registerPauseMenu(engine::Registry&);
 
 void registerScenesBehaviours(engine::Registry& r) {
     registerLoadLevelScript(r);
@@ -15,6 +16,7 @@ void registerScenesBehaviours(engine::Registry& r) {
     registerAsyncScene(r);
     registerLoadAdditive(r);
     registerLoadCharacters(r);
+    registerPauseMenu(r);
 }
 
 }  // namespace game

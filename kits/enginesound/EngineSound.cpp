@@ -69,7 +69,7 @@ void EngineSound::startVoice() {
     voice_ = std::make_shared<EngineVoice>(*r, seedFor(object().path() + "|" + recipe));
     // Start at the car's present RPM, so the voice does not glide up from idle.
     follow();
-    voiceId_ = audio->mixer().playStream(voice_, {.volume = volume});
+    voiceId_ = audio->mixer().playStream(voice_, {.volume = volume, .group = engine::VoiceGroup::Engine});
     if (!voiceId_) voice_.reset();
 }
 

@@ -25,6 +25,9 @@ constexpr float kRecoverSeconds = 1.5f;
 constexpr float kCrawl = 2.0f;
 constexpr float kGap = 6.0f;
 constexpr float kSideStep = 3.0f;
+// The range of commitment, from a car with weak brakes to one with brakes to spare.
+constexpr float kLeastCommitment = 0.75f;
+constexpr float kMostCommitment = 1.4f;
 
 }  // namespace
 
@@ -93,9 +96,16 @@ Vec3 AIDriver::aimPoint(const Path& p, Vec3 position, float distance) const {
     return from;
 }
 
+float AIDriver::commitment(const CarController& car) {
+    return std::clamp(car.brakeReserve(), kLeastCommitment, kMostCommitment);
+}
+
 float AIDriver::plannedSpeed(const Path& p, Vec3 position, const CarController& car) const {
     float top = car.maxSpeed() / 3.6f;
-    float decel = std::max(0.8f * car.brakingDeceleration(), 1.0f);
+    float dare = commitment(car);
+    float grip = cornerGrip * dare;
+    // Braking planned on a share of the car's best that grows with the daring.
+    float decel = std::max(std::min(0.7f + 0.15f * dare, 0.95f) * car.brakingDeceleration(), 1.0f);
     float horizon = top * top / (2 * decel) + 30.0f;
     float limit = top;
     float ahead = flatDistance(position, p.at(targetWaypoint));
@@ -108,7 +118,7 @@ float AIDriver::plannedSpeed(const Path& p, Vec3 position, const CarController& 
             if (turn > 0.02f) {
                 // The arc that meets both legs at their middles.
                 float radius = 0.5f * std::min(lin, lout) / std::tan(0.5f * std::min(turn, 3.0f));
-                float bend = std::sqrt(cornerGrip * radius);
+                float bend = std::sqrt(grip * radius);
                 limit = std::min(limit, std::sqrt(bend * bend + 2 * decel * ahead));
             }
         }
@@ -136,7 +146,7 @@ void AIDriver::fixedUpdate() {
 
     float speed = c->speedKmh() / 3.6f;
     float target = plannedSpeed(p, position, *c);
-    Vec3 aim = aimPoint(p, position, std::max(lookAhead, std::fabs(speed) * 0.7f));
+    Vec3 aim = aimPoint(p, position, std::max(lookAhead, std::fabs(speed) * 0.7f) * commitment(*c));
 
     // A car ahead, as far as it takes to stop: keep a gap that closes with its speed, and
     // aim a car's width to the freer side of it to get past.

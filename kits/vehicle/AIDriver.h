@@ -5,9 +5,14 @@
 //
 // Each physics step, while the car's `canControl` is on:
 //   - steers by pure pursuit at a point `lookAhead` metres (more at speed) along the loop;
-//   - picks its speed from the bends ahead: each bend allows sqrt(cornerGrip x radius), and
+//   - picks its speed from the bends ahead: each bend allows sqrt(grip x radius), and
 //     the car must be able to slow to that with its own brakes (brake torque, mass, tyres)
 //     by the time it gets there; never above the car's maximum speed;
+//   - drives as hard as the car's brakes let it dare: with brakes that outdo the tyres
+//     (CarController::brakeReserve) it takes the bends with more grip than `cornerGrip`,
+//     brakes later and looks further ahead, which smooths its line through the bends; with
+//     brakes short of the tyres it leaves a margin. So the brake torque a race's level
+//     gives its opponents shows in how they drive, not only in how they stop;
 //   - watches for a car ahead with a sphere cast and slows to keep its distance, edging to
 //     the freer side;
 //   - when it has been stuck (pressing on, hardly moving) for a while it reverses a little
@@ -39,7 +44,7 @@ public:
     float lookAhead = 8.0f;
     // A waypoint counts as reached within this many metres (or once the car is past it).
     float waypointRadius = 5.0f;
-    // Sideways acceleration allowed in bends, m/s².
+    // Sideways acceleration allowed in bends, m/s², with brakes just matching the tyres.
     float cornerGrip = 6.0f;
     // How far ahead it looks for other cars, metres.
     float avoidDistance = 20.0f;
@@ -66,6 +71,8 @@ private:
     void advance(const Path& path, engine::Vec3 position);
     engine::Vec3 aimPoint(const Path& path, engine::Vec3 position, float distance) const;
     float plannedSpeed(const Path& path, engine::Vec3 position, const CarController& car) const;
+    // How hard the car is driven, from its brakes: 1 with brakes just matching the tyres.
+    static float commitment(const CarController& car);
 
     float stuckSeconds_ = 0;
     float recoverSeconds_ = 0;

@@ -76,11 +76,27 @@ float CarController::speedKmh() const {
     return vehicle_ && vehicle_->chassis() ? vehicle_->forwardSpeedKmh() : 0.0f;
 }
 
+void CarController::placeAtRest(engine::Vec3 position, engine::Quat rotation) {
+    object().transform().setPositionAndRotation(position, rotation);
+    if (engine::PhysicsBody* body = rigidBody()) {
+        body->teleport(position, rotation);
+        body->setLinearVelocity({});
+        body->setAngularVelocity({});
+    }
+    drivetrain_.reset();
+    steer_ = steerAngleNow_ = 0;
+}
+
 float CarController::massKg() const { return chassis_ ? chassis_->mass() : 1400.0f; }
 
 float CarController::brakingDeceleration() const {
     float fromBrakes = brakeTorque_ / std::max(wheelRadius, 0.05f) / massKg();
     return std::min(fromBrakes, kGravity * std::min(tyreGrip, 1.2f));
+}
+
+float CarController::brakeReserve() const {
+    float fromBrakes = brakeTorque_ / std::max(wheelRadius, 0.05f) / massKg();
+    return fromBrakes / (kGravity * std::min(tyreGrip, 1.2f));
 }
 
 float CarController::steerLockAt(float kmh) const {

@@ -117,8 +117,15 @@ public:
     float steeringAngle() const { return steerAngleNow_; }
     // Deceleration the brakes give at full pedal, m/s² (bounded by the tyres).
     float brakingDeceleration() const;
+    // How far the brakes outdo the tyres: the deceleration the brake torque alone would
+    // give over what the tyres can hold (below 1 the brakes are the limit).
+    float brakeReserve() const;
     // Greatest wheel lock at `speedKmh`, degrees, with the multiplier applied.
     float steerLockAt(float speedKmh) const;
+
+    // Puts the car down at a world place and heading, at rest: no speed, no spin, the wheels
+    // and the gearbox as after a standstill. Takes effect at once, between physics steps.
+    void placeAtRest(engine::Vec3 position, engine::Quat rotation);
 
     // The demands of a driver other than the player, for the next steps.
     void setDriverInput(const DriveInput& input) { external_ = input; }

@@ -35,7 +35,7 @@ ChildGame::ChildGame(const Setup& setup) {
             setrlimit(RLIMIT_FSIZE, &limit);
         }
         std::string script = setup.script.empty() ? "-" : setup.script;
-        execl(DRIVETOWN_EXE, DRIVETOWN_EXE, "--headless", "--script", script.c_str(), "--prefs", setup.prefs.c_str(),
+        execl(DRIVETOWN_EXE, DRIVETOWN_EXE, "--headless", "--script", script.c_str(), "--settings", ":memory:", "--prefs", setup.prefs.c_str(),
               "--scene-file", RELIABILITY_DATA "/wallet.json", static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -6,6 +6,8 @@
 // level outlives a scene change but not the process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -21,13 +23,13 @@ struct RacingStore : app_test::FreshStore {
     RacingStore() : app_test::FreshStore("racing_play.db") {}
 };
 
-// The player's car, teleported beside the road into the half-way checkpoint on the far
-// straight, then onto the grass beside the start straight 30 m before the counter, from
-// where it drives through the counter and the finish at full throttle.
+// The player's car, teleported into the half-way checkpoint after the hairpin, then onto the
+// main straight 40 m before the finish line, from where it drives through the counter and
+// the finish at full throttle.
 const char* kLapOfThePlayer =
-    "move vehicle 100 1 0\n"
+    "move vehicle 50 1 276\n"
     "frames 5\n"
-    "move vehicle -99 1 -88\n"
+    "move vehicle 0 1 -200\n"
     "frames 2\n"
     "input throttle 1\n"
     "run 8\n"
@@ -45,7 +47,7 @@ TEST(RacingPlay, ChooseTheTopLevelRaceAndWinThePrizeForTheCountedPlace) {
     RunResult r = app_test::runGame(
         std::string("events on\n"
                     "frames 2\n"
-                    // 0-1: a new process has no level; the countdown shows its seconds.
+                    // 0-1: a new process has no level; the countdown waits for Start.
                     "static AIDIFFICULT.Difficult\n"
                     "get /Canvas/Hud/Countdown Text.text\n"
                     "click /Canvas/Hud/LevelPanel/hardButton\n"
@@ -53,18 +55,19 @@ TEST(RacingPlay, ChooseTheTopLevelRaceAndWinThePrizeForTheCountedPlace) {
                     // 2-3: the level, on the opponents too.
                     "static AIDIFFICULT.Difficult\n"
                     "get /Opponents/Ai7/Car CarController.maxSpeed\n"
-                    "run 11\n"
+                    "run 6\n"
                     // 4-6: the countdown is over: the gate is gone and the player may drive.
                     "get /Track/StartGate\n"
                     "get /Canvas/Hud/Countdown Text.text\n"
                     "vehicle\n"
-                    "run 23\n") +
+                    // A lap of the leading opponent.
+                    "run 72\n") +
             kLapOfThePlayer +
             // 7-13: the opponents have lapped; the counted place, the finish display, the
             // prize, the balance and the store.
             "get /Opponents/Ai1/Driver AIDriver.laps\n"
             "get /Race/Triggers/Counter TriggerNumRacing.Num\n"
-            "get /Canvas/Hud/Place Text.text\n"
+            "get /Canvas/FinishPanel/Place Text.text\n"
             "get /Canvas/FinishPanel\n"
             "get /Canvas/FinishPanel/Prize Text.text\n"
             "static money.moneyy\n"
@@ -87,7 +90,7 @@ TEST(RacingPlay, ChooseTheTopLevelRaceAndWinThePrizeForTheCountedPlace) {
     ASSERT_EQ(v.size(), 18u) << r.err;
 
     EXPECT_EQ(v[0], 0);
-    EXPECT_EQ(v[1], "10");
+    EXPECT_EQ(v[1], "5");
     EXPECT_EQ(v[2], 4);
     EXPECT_EQ(v[3], 320.0);
 
@@ -125,7 +128,7 @@ TEST(RacingPlay, WithoutALevelTheFinishEndsTheRaceButPaysNothing) {
                                                 "static AIDIFFICULT.Difficult\n"
                                                 "run 11\n") +
                                         kLapOfThePlayer +
-                                        "get /Canvas/Hud/Place Text.text\n"
+                                        "get /Canvas/FinishPanel/Place Text.text\n"
                                         "get /Race/Triggers\n"
                                         "get /Canvas/FinishPanel\n"
                                         "get /Canvas/Hud\n"
@@ -142,4 +145,126 @@ TEST(RacingPlay, WithoutALevelTheFinishEndsTheRaceButPaysNothing) {
     EXPECT_TRUE(v[4]["active"]);
     EXPECT_EQ(v[5], 500);
     EXPECT_EQ(v[6]["value"], 500);
+}
+
+namespace {
+
+// A race at the top level, started by the scene's buttons; the countdown is 5 s.
+const char* kStartedRace =
+    "frames 2\n"
+    "click /Canvas/Hud/LevelPanel/hardButton\n"
+    "click /Canvas/Hud/LevelPanel/StartButton\n"
+    "run 5.5\n";
+
+double yawOf(const nlohmann::json& object) { return std::remainder(object["rotation"][1].get<double>(), 360.0); }
+
+}  // namespace
+
+TEST(RacingPlay, StartReleasesEveryoneTogetherAndFixesTheLevel) {
+    RunResult r = app_test::runGame(
+        "frames 2\n"
+        // 0-2: no Start before a level; the countdown waits for it.
+        "get /Canvas/Hud/LevelPanel/StartButton\n"
+        "get /RaceManager/Countdown\n"
+        "run 8\n"
+        "get /Track/StartGate\n"
+        "click /Canvas/Hud/LevelPanel/LowButton\n"
+        "click /Canvas/Hud/LevelPanel/StartButton\n"
+        // 3-5: the panel is gone with its buttons, the chosen level shows, the count is on.
+        "get /Canvas/Hud/LevelPanel\n"
+        "get /Canvas/Hud/LevelChosen/Low\n"
+        "get /Canvas/Hud/Countdown\n"
+        // 6-7: just before the fifth second, nobody may go; just after it, everybody.
+        "run 4.9\n"
+        "get /Opponents/Ai7/Car CarController.canControl\n"
+        "get /Track/StartGate\n"
+        "run 0.25\n"
+        "get /Opponents/Ai7/Car CarController.canControl\n"
+        "get /Track/StartGate\n"
+        // 10-12: the word "go" and the last figure leave 1.5 s later; the level stayed.
+        "get /Canvas/Hud/GoHolder/Go\n"
+        "run 1.6\n"
+        "get /Canvas/Hud/GoHolder/Go\n"
+        "get /Canvas/Hud/Countdown\n"
+        "static AIDIFFICULT.Difficult\n",
+        "--prefs :memory: --scene 4");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto v = r.values();
+    ASSERT_EQ(v.size(), 14u) << r.err;
+    EXPECT_FALSE(v[0]["active"]) << "Start is offered once a level is chosen";
+    EXPECT_FALSE(v[1]["active"]);
+    EXPECT_TRUE(v[2]["active"]) << "the gate holds the player until the count ends";
+    EXPECT_FALSE(v[3]["active"]) << "no level button after Start";
+    EXPECT_TRUE(v[4]["active"]);
+    EXPECT_TRUE(v[5]["active"]);
+    EXPECT_FALSE(v[6]);
+    EXPECT_TRUE(v[7]["active"]);
+    EXPECT_TRUE(v[8]) << "the opponents go";
+    EXPECT_FALSE(v[9]["active"]) << "and the player with them";
+    EXPECT_TRUE(v[10]["live"]);
+    EXPECT_FALSE(v[11]["live"]);
+    EXPECT_FALSE(v[12]["active"]);
+    EXPECT_EQ(v[13], 1);
+}
+
+// Reset puts the car back on the circuit's centre line, upright, facing the race's way and
+// standing still, from 50 m off the track beside the main straight (run north) and beside
+// the straight back from the hairpin (run south).
+TEST(RacingPlay, ResetFromOffTheCircuitLandsOnTheCentreLine) {
+    struct Case {
+        double x, z;          // where the car is put, 50 m off the track
+        double lineX;         // the straight's centre line
+        double heading;       // the race's direction there, degrees
+    };
+    const Case cases[] = {{-50, 0, 0, 0}, {100, 330, 50, 180}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("from (" + std::to_string(c.x) + ", " + std::to_string(c.z) + ")");
+        RunResult r = app_test::runGame(std::string(kStartedRace) + "input throttle 1\nrun 1\ninput throttle 0\n" +
+                                            "move vehicle " + std::to_string(c.x) + " 3 " + std::to_string(c.z) +
+                                            "\nset vehicle Rigidbody.velocity [20,0,-5]\n"
+                                            "frames 1\n"
+                                            "key reset down\nkey reset up\n"
+                                            "run 1\n"
+                                            "get vehicle\n"
+                                            "vehicle\n",
+                                        "--prefs :memory: --scene 4");
+        ASSERT_EQ(r.status, 0) << r.err;
+        auto v = r.values();
+        ASSERT_EQ(v.size(), 2u) << r.err;
+        const auto& p = v[0]["position"];
+        EXPECT_LT(std::hypot(p[0].get<double>() - c.lineX, p[2].get<double>() - c.z), 8.0) << p;
+        EXPECT_LT(p[1].get<double>(), 1.5) << "on its wheels";
+        EXPECT_NEAR(std::remainder(yawOf(v[0]) - c.heading, 360.0), 0.0, 3.0);
+        EXPECT_NEAR(std::remainder(v[0]["rotation"][0].get<double>(), 360.0), 0.0, 3.0) << "upright";
+        EXPECT_NEAR(std::remainder(v[0]["rotation"][2].get<double>(), 360.0), 0.0, 3.0) << "upright";
+        EXPECT_LT(std::fabs(v[1]["speedKmh"].get<double>()), 3.0) << "at rest";
+    }
+}
+
+// Flat out off the grid, then the wheel held hard over at speed, and then thrown sideways
+// at 400 km/h: the barriers keep the car within 25 m of the main straight's centre line
+// (x = 0), on the ground.
+TEST(RacingPlay, FlatOutWithTheWheelHeldTheCarStaysOnTheCircuit) {
+    std::string script = std::string(kStartedRace) + "input throttle 1\n";
+    for (int i = 0; i < 8; ++i) script += "run 1\nvehicle\n";
+    script += "input steer -1\n";
+    for (int i = 0; i < 12; ++i) script += "run 0.25\nvehicle\n";
+    script += "input steer 0\n"
+              "move vehicle -5 1 100\n"
+              "set vehicle CarController.maxSpeed 400\n"
+              "frames 1\n"
+              "set vehicle Rigidbody.velocity [-111,0,0]\n";
+    for (int i = 0; i < 12; ++i) script += "run 0.125\nvehicle\n";
+    RunResult r = app_test::runGame(script, "--prefs :memory: --scene 4");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto v = r.values();
+    ASSERT_EQ(v.size(), 32u) << r.err;
+    double widest = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const auto& p = v[i]["position"];
+        if (i < 20) widest = std::max(widest, std::fabs(p[0].get<double>()));
+        ASSERT_LT(std::fabs(p[0].get<double>()), 25.0) << (i < 20 ? "driven" : "thrown") << ", sample " << i << ": " << p;
+        ASSERT_GT(p[1].get<double>(), -1.0) << "sample " << i << ": " << p;
+    }
+    EXPECT_GT(widest, 12.0) << "the drive reached the barrier";
 }

@@ -2,7 +2,8 @@
 // inside it, turned to face it and driven there flat out; then it is thrown at the same edge
 // at 400 km/h, well past any car's top speed, which a thin or shallow wall lets through.
 // Wherever it hits, it must stay on the ground and inside the scene: nothing may let a car
-// drive off the world and fall for ever.
+// drive off the world and fall for ever. The racing circuit's barriers keep a car far from
+// its world's edges; the racing play-through throws it at them instead.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,7 +39,6 @@ constexpr Edge kEdges[] = {
 constexpr Scene kScenes[] = {
     {2, "free road", 90, 152, 152, 140, 140},
     {3, "zombie arena", 0, 121, 121, 120, 120},
-    {4, "racing", 0, 200, 200, 196, 196},
     {5, "speed test", 0, 200, 1100, 196, 1096},
     {6, "desert", 0, 300, 500, 296, 496},
 };

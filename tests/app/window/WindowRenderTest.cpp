@@ -128,18 +128,16 @@ TEST_F(WindowRenderTest, F3ShowsFrameFiguresAndF12SavesAScreenshot) {
     pushKey(SDL_SCANCODE_F3, false);
     EXPECT_EQ(differingPixelsIn(*window_, plain, shot("f3_off_again"), topLeft), 0);
 
-    // F12 saves into the working folder.
+    // F12 saves into the player's pictures folder, in drivetown/ there.
     namespace fs = std::filesystem;
-    const fs::path before = fs::current_path();
     const fs::path dir = fs::path(::testing::TempDir()) / ("drivetown_f12_" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    fs::current_path(dir);
+    setenv("XDG_PICTURES_DIR", dir.c_str(), 1);
     pushKey(SDL_SCANCODE_F12, true);
     pushKey(SDL_SCANCODE_F12, false);
     frames(1);
-    fs::current_path(before);
+    unsetenv("XDG_PICTURES_DIR");
     int saved = 0;
-    for (const auto& entry : fs::directory_iterator(dir)) {
+    for (const auto& entry : fs::directory_iterator(dir / "drivetown")) {
         EXPECT_EQ(entry.path().filename().string().rfind("drivetown-", 0), 0u) << entry.path();
         EXPECT_EQ(entry.path().extension(), ".png");
         EXPECT_GT(fs::file_size(entry.path()), 1000u);

@@ -108,5 +108,13 @@ INSTANTIATE_TEST_SUITE_P(WindowRun, NoDisplay, ::testing::Values(
     // The X driver asked for by name, with no X server.
     NoDisplayCase{"SDL_VIDEODRIVER=x11", "cannot open a display"}));
 
+// A font that cannot be used is a clear refusal to start, not a screen of "?".
+TEST(WindowRun, AnUnusableFontStopsTheStartWithAMessage) {
+    RunResult r = runWindowed("DRIVETOWN_FONT=/nonexistent/font.ttf",
+                              "--scene-file " + showcaseScene() + " --screenshot /dev/null --frames 1");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("drivetown: cannot read the font /nonexistent/font.ttf"), std::string::npos) << r.err;
+}
+
 }  // namespace
 }  // namespace app::testing

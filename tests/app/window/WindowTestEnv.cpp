@@ -36,6 +36,7 @@ GameWindow* sharedWindow(std::string& reason) {
         setenv("SDL_DISKAUDIOFILE", audioFile().c_str(), 1);
         Options o;
         o.prefs = ":memory:";
+        o.settings = ":memory:";
         o.width = kWindowWidth;
         o.height = kWindowHeight;
         o.vsync = false;

@@ -105,6 +105,20 @@ TEST_F(MixerFixture, VolumeChangeRampsInsteadOfStepping) {
     EXPECT_NEAR(left(out, 2 * block - 1), 0.0f, 1e-3f);
 }
 
+// The player's effects and engine volumes scale their own group's voices only.
+TEST_F(MixerFixture, GroupVolumesScaleOnlyTheirOwnVoices) {
+    mixer.setGroupVolume(VoiceGroup::Effects, 0.5f);
+    mixer.setGroupVolume(VoiceGroup::Engine, 0.0f);
+    mixer.play(constantClip(0.2f, 1.0), {.loop = true});
+    mixer.play(constantClip(0.3f, 1.0), {.loop = true, .group = VoiceGroup::Engine});
+    run(0.1);
+    const size_t block = kAudioSampleRate / 60;
+    EXPECT_NEAR(left(out, block / 2), 0.1f, 1e-5f);
+    mixer.setGroupVolume(VoiceGroup::Engine, 1.0f);
+    run(0.1);
+    EXPECT_NEAR(left(out, out.captured().size() / 2 - 1), 0.4f, 1e-5f);
+}
+
 TEST_F(MixerFixture, SumIsClampedAndTicksKeepExactTime) {
     auto loud = constantClip(0.8f, 2.0);
     mixer.play(loud);

@@ -1,6 +1,5 @@
-// Primitives and model files: geometry the renderer can trust (unit normals that point out of
-// front faces wound as the renderer expects), and clear messages for bad model files.
-#include "engine/render/ObjModel.h"
+// Primitives: geometry the renderer can trust (unit normals that point out of front faces
+// wound as the renderer expects).
 #include "engine/render/Primitives.h"
 
 #include <gtest/gtest.h>
@@ -76,58 +75,6 @@ TEST(MeshData, AppendMovesPointsAndKeepsWindingUnderMirroring) {
     expectOutwardAndConsistent(m, true);
     EXPECT_NEAR(m.bounds().min.x, 4, 1e-5f);
     EXPECT_NEAR(m.bounds().max.x, 6, 1e-5f);
-}
-
-TEST(ObjModel, ReadsFacesOfEveryCornerForm) {
-    const char* text =
-        "# a unit square at y = 0 facing up, and a triangle above it\n"
-        "o square\n"
-        "v 0 0 0\nv 0 0 1\nv 1 0 1\nv 1 0 0\n"
-        "vt 0 0\nvt 1 1\n"
-        "vn 0 1 0\n"
-        "f 1/1/1 2/2/1 3/2/1 4/1/1\n"  // quad, split in two
-        "v 0 1 0\nv 0 1 1\nv 1 1 0\n"
-        "f -3 -2 -1\n";                // negative indices, no normals: flat
-    ModelResult r = parseObjModel(text, "square.obj");
-    ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(r.mesh.triangleCount(), 3u);
-    expectOutwardAndConsistent(r.mesh, false);
-    EXPECT_NEAR(r.mesh.vertices[1].u, 1.0f, 1e-6f);
-}
-
-TEST(ObjModel, FollowsNormalsWhenWindingIsReversed) {
-    // Counter-clockwise in our axes, but the normals say the front is +Y.
-    ModelResult r = parseObjModel("v 0 0 0\nv 1 0 0\nv 0 0 1\nvn 0 1 0\nf 1//1 2//1 3//1\n", "ccw.obj");
-    ASSERT_TRUE(r.ok()) << r.error;
-    expectOutwardAndConsistent(r.mesh, false);
-}
-
-struct BadObjCase {
-    const char* text;
-    const char* message;  // expected start of the error
-};
-void PrintTo(const BadObjCase& c, std::ostream* os) { *os << c.message; }
-
-class BadObj : public ::testing::TestWithParam<BadObjCase> {};
-
-TEST_P(BadObj, NamesTheLine) {
-    ModelResult r = parseObjModel(GetParam().text, "bad.obj");
-    EXPECT_FALSE(r.ok());
-    EXPECT_EQ(r.error.rfind(GetParam().message, 0), 0u) << r.error;
-    EXPECT_TRUE(r.mesh.vertices.empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(Errors, BadObj, ::testing::Values(
-    BadObjCase{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\n", "bad.obj:4: bad position index"},  // past the end
-    BadObjCase{"v 0 0 0\nv 1 x 0\n", "bad.obj:2: 'v' needs 3 numbers"},
-    BadObjCase{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2\n", "bad.obj:4: a face needs at least 3"},
-    BadObjCase{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/1 2/1 3/1\n", "bad.obj:4: bad texture coordinate"},
-    BadObjCase{"v 0 0 0\nl 1 2\n", "bad.obj:2: unknown statement 'l'"},
-    BadObjCase{"# nothing\nv 0 0 0\n", "bad.obj:2: the model has no faces"}));
-
-TEST(ObjModel, MissingFileIsAnError) {
-    ModelResult r = loadObjModel("/nonexistent/car.obj");
-    EXPECT_EQ(r.error, "/nonexistent/car.obj: cannot open the model file");
 }
 
 }  // namespace

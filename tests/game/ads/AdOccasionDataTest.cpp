@@ -2,6 +2,7 @@
 // mode or returns to the garage also counts an occasion on an AdPacer, and each race finish
 // panel and wave reward carries an AdOccasion that points at one.
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -74,6 +75,29 @@ private:
     const Json empty_ = Json::array();
 };
 
+// The click events of a copy of template `name`, by path inside the copy ("." its root,
+// "./Go" a child): a variant's overrides replace its base template's events.
+std::map<std::string, Json> templateClicks(const engine::ContentDir& content, const std::string& name) {
+    Json t = Json::parse(std::ifstream(content.templateFile(name)));
+    std::map<std::string, Json> clicks;
+    if (t.contains("template")) {
+        clicks = templateClicks(content, t["template"]);
+        for (const Json& o : t.value("overrides", Json::array())) {
+            const Json button = o.value("components", Json::object()).value("Button", Json::object());
+            if (button.contains("onClick")) clicks[o.value("path", "")] = button["onClick"];
+        }
+        return clicks;
+    }
+    auto walk = [&](auto& self, const Json& o, const std::string& path) -> void {
+        for (const Json& c : o.value("components", Json::array()))
+            if (c.value("type", "") == "Button") clicks[path] = c.value("onClick", Json::array());
+        for (const Json& child : o.value("children", Json::array()))
+            self(self, child, path + "/" + child.value("name", ""));
+    };
+    walk(walk, t, ".");
+    return clicks;
+}
+
 }  // namespace
 
 TEST(AdOccasionData, EveryModeStartReturnFinishAndRewardCountsAnOccasion) {
@@ -83,18 +107,27 @@ TEST(AdOccasionData, EveryModeStartReturnFinishAndRewardCountsAnOccasion) {
     for (const Json& entry : build["scenes"]) {
         const std::string file = entry["file"];
         SceneWalk scene(Json::parse(std::ifstream(content.file(file))));
+        auto checkClick = [&](const Json& onClick, const std::string& where) {
+            bool occasion = false, counted = false;
+            for (const Json& e : onClick) {
+                occasion |= kOccasionOperations.count({e.value("behaviour", ""), e.value("operation", "")}) > 0;
+                counted |= e.value("behaviour", "") == "AdPacer" && e.value("operation", "") == "acionAd" &&
+                           scene.pacerAt(e.value("target", Json()));
+            }
+            if (occasion) ++occasions;
+            EXPECT_TRUE(counted || !occasion) << file << " " << where << ": changes mode without counting";
+        };
         scene.forEachObject([&](const Json& o, const std::string& path) {
             for (const Json& c : o.value("components", Json::array())) {
                 const std::string type = c.value("type", "");
-                if (type == "Button") {
-                    bool occasion = false, counted = false;
-                    for (const Json& e : c.value("onClick", Json::array())) {
-                        occasion |= kOccasionOperations.count({e.value("behaviour", ""), e.value("operation", "")}) > 0;
-                        counted |= e.value("behaviour", "") == "AdPacer" && e.value("operation", "") == "acionAd" &&
-                                   scene.pacerAt(e.value("target", Json()));
-                    }
-                    if (occasion) ++occasions;
-                    EXPECT_TRUE(counted || !occasion) << file << " " << path << ": changes mode without counting";
+                if (type == "Button") checkClick(c.value("onClick", Json::array()), path);
+                // A snapping list's cards are copies of templates made at run time.
+                if (type == "SnapScrolling") {
+                    Json panels = c.value("panVariants", Json::array());
+                    if (panels.empty()) panels.push_back(c.value("panTemplate", ""));
+                    for (const Json& name : panels)
+                        for (const auto& [inside, onClick] : templateClicks(content, name))
+                            checkClick(onClick, path + " panel " + name.get<std::string>() + " " + inside);
                 }
                 // A wave reward (a reward credit) and a race's finish display.
                 const Json* shown = type == "addmoney" ? &o : nullptr;

@@ -1,5 +1,6 @@
 // Garage scene data that cannot work is reported at load: a selector without cars or with a
-// start index outside its list, and list settings outside their ranges.
+// start index outside its list, list settings outside their ranges, and list variants that do
+// not fill the list.
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -41,6 +42,17 @@ TEST(GarageSceneData, SelectorAndListSettingsThatCannotWorkAreReported) {
     EXPECT_EQ(problemsOf(R"({"type": "SnapScrolling", "panCount": 0, "scaleSpeed": 0.5})"),
               (Lines{"/objects/2/components/0/panCount: panCount must lie between 1 and 50",
                      "/objects/2/components/0/scaleSpeed: scaleSpeed must lie between 1 and 20"}));
+    // Variants, when given, fill every panel, and each must exist.
+    EXPECT_EQ(problemsOf(R"({"type": "SnapScrolling", "panCount": 2, "panTemplate": "ModeCard",
+                             "panVariants": ["ModeCardZombies", "ModeCardRacing"]})"),
+              Lines{});
+    EXPECT_EQ(problemsOf(R"({"type": "SnapScrolling", "panCount": 3, "panTemplate": "ModeCard",
+                             "panVariants": ["ModeCardZombies", "ModeCardRacing"]})"),
+              Lines{"/objects/2/components/0/panVariants: panVariants must name one template per panel: 3, not 2"});
+    Lines unknown = problemsOf(R"({"type": "SnapScrolling", "panCount": 1, "panVariants": ["ModeCardNowhere"]})");
+    ASSERT_EQ(unknown.size(), 1u);
+    EXPECT_EQ(unknown[0].rfind("/objects/2/components/0/panVariants/0: unknown template \"ModeCardNowhere\"", 0), 0u)
+        << unknown[0];
 }
 
 }  // namespace

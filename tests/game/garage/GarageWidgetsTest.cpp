@@ -1,15 +1,20 @@
 // The garage's widgets: the snapping list (panel layout, selection, glide and growth), the
 // bonnet, and the graphics and shadow dropdowns.
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Registry.h"
 #include "engine/render/GraphicsQuality.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/garage/QualityChangeDrop.h"
 #include "game/garage/ShadowDropDown.h"
 #include "game/garage/SnapScrolling.h"
 #include "game/garage/openhoodcar.h"
+#include "game/state/ScriptMoney.h"
 #include "tests/support/SceneFixture.h"
 
 using namespace engine;
@@ -23,8 +28,9 @@ constexpr float kStep = 0.02f;
 
 struct SnapList : ::testing::Test {
     // A view over a content object that carries the list; panels from the garage's 300-wide
-    // panel template, 50 apart. Runs the first frame, which builds the list.
-    void build(int count = 3, int offset = 50) {
+    // panel template, 50 apart, or from `variants`. Runs the first frame, which builds the list.
+    void build(int count = 3, int offset = 50, const char* panTemplate = "GaragePanel",
+               std::vector<std::string> variants = {}) {
         Object& viewObject = f.create("View");
         view = &viewObject.addComponent<ScrollView>();
         Object& contentObject = f.create("Content", &viewObject);
@@ -36,7 +42,8 @@ struct SnapList : ::testing::Test {
         snap->snapSpeed = 10;
         snap->scaleOffset = 1;
         snap->scaleSpeed = 10;
-        snap->panTemplate.name = "GaragePanel";
+        snap->panTemplate.name = panTemplate;
+        for (auto& name : variants) snap->panVariants.push_back({name});
         snap->scrollRect = view;
         view->onBeginDrag.bindings.push_back({&contentObject, "SnapScrolling", "Scrolling", nullptr});
         view->onEndDrag.bindings.push_back({&contentObject, "SnapScrolling", "Scrolling", nullptr});
@@ -151,6 +158,32 @@ TEST_F(SnapList, PanelsGrowAtTheSnapPointAndShrinkAwayFromIt) {
     EXPECT_NEAR(panelScale(0).x, 0.8f, 1e-3);
     EXPECT_NEAR(panelScale(2).y, 0.8f, 1e-3);
     EXPECT_NEAR(snap->pansScale[1].x, 1.3f, 1e-3);
+}
+
+TEST_F(SnapList, EachPanelIsCopiedFromItsVariantAndItsWiringStaysInsideItsCopy) {
+    f.usePrefs();
+    build(2, 20, "EngineCard", {"EngineCardUaz", "EngineCardOka"});
+    ASSERT_EQ(snap->instPans.size(), 2u);
+    EXPECT_EQ(panelX(1), 200 + 20) << "the card's width plus the gap";
+    const struct {
+        const char* name;
+        const char* title;
+        int price;
+    } expected[] = {{"Engine1", "Вездеход 2.7", 900}, {"Engine0", "Малютка 0.7", 500}};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_NE(snap->instPans[i].get(), nullptr);
+        Object& card = *snap->instPans[i].get();
+        EXPECT_EQ(card.name(), expected[i].name);
+        EXPECT_EQ(card.findChild("Name")->getComponent<Text>()->text, expected[i].title);
+        auto* unlock = card.getComponent<ScriptMoney>();
+        ASSERT_NE(unlock, nullptr);
+        EXPECT_EQ(unlock->purch, expected[i].price);
+        EXPECT_EQ(unlock->Kupit.get(), card.findChild("BuyButton")) << "each card buys through its own button";
+        EXPECT_EQ(unlock->Give.get(), card.findChild("FitButton"));
+        auto& buy = card.findChild("BuyButton")->getComponent<Button>()->onClick.bindings;
+        ASSERT_EQ(buy.size(), 1u);
+        EXPECT_EQ(buy[0].target.get(), &card);
+    }
 }
 
 struct ScaleCase {

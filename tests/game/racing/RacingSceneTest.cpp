@@ -1,5 +1,6 @@
 // The shipped racing scene: at every difficulty the seven opponents, started by the scene's
-// own buttons, lap its track, none of them stuck, and the counter sees them come round.
+// own buttons, lap its circuit three times, none of them stuck, and the counter sees them
+// come round. Frames of 50 ms (the physics still steps every 20 ms) keep it cheap.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,7 +33,7 @@ void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.button; }
 class ShippedRacingScene : public ::testing::TestWithParam<LevelCase> {};
 
 TEST_P(ShippedRacingScene, EveryOpponentLapsTheTrackWithoutGettingStuck) {
-    testing_support::SceneFixture f;
+    testing_support::SceneFixture f(0.05f);
     f.usePrefs();
     LoadResult loaded = engine::SceneLoader::standard().loadNow(f.runtime, kRacingScene);
     ASSERT_TRUE(loaded.ok()) << loaded.problems.front();
@@ -61,9 +62,9 @@ TEST_P(ShippedRacingScene, EveryOpponentLapsTheTrackWithoutGettingStuck) {
         EXPECT_EQ(cars[i]->maxSpeed(), GetParam().maxSpeed) << ai << ": the level reached it";
     }
 
-    // Two laps each. A car that stays within a few metres of one spot for long is stuck
+    // Three laps each. A car that stays within a few metres of one spot for long is stuck
     // (a driver backing off a wall moves on within 3 s).
-    constexpr int kLaps = 2;
+    constexpr int kLaps = 3;
     constexpr float kSpot = 4.0f;
     const double startsAt = 5.5;
     std::array<Vec3, 7> spot{};
@@ -72,7 +73,7 @@ TEST_P(ShippedRacingScene, EveryOpponentLapsTheTrackWithoutGettingStuck) {
         return std::all_of(drivers.begin(), drivers.end(), [&](AIDriver* d) { return d->laps() >= kLaps; });
     };
     double t = 0;
-    for (; t < 150 && !allDone(); t += f.dt) {
+    for (; t < 330 && !allDone(); t += f.dt) {
         f.frames(1);
         for (int i = 0; i < 7; ++i) {
             Vec3 at = cars[i]->object().transform().position();
@@ -88,7 +89,8 @@ TEST_P(ShippedRacingScene, EveryOpponentLapsTheTrackWithoutGettingStuck) {
         EXPECT_GE(drivers[i]->laps(), kLaps) << "after " << t << " s, at waypoint " << drivers[i]->targetWaypoint;
         EXPECT_LT(longestStill[i], 4.0) << "seconds within " << kSpot << " m of one spot";
     }
-    EXPECT_LT(t, 120.0) << "two laps of a 770 m track";
+    // Three laps of 1.75 km at the lowest level's 135 km/h, bends and start included.
+    EXPECT_LT(t, 300.0) << "three laps of the circuit";
 
     // Armed by the first car half way round, the counter has seen every opponent come by.
     Object* counter = f.scene().findPath("/Race/Triggers/Counter");
