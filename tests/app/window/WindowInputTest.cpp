@@ -309,7 +309,7 @@ TEST_F(WindowInputTest, GameSoundReachesTheSdlAudioDevice) {
     tone->name = "window-test-tone";
     tone->samples.resize(engine::kAudioSampleRate / 10);
     for (size_t i = 0; i < tone->samples.size(); ++i)
-        tone->samples[i] = 0.5f * std::sin(float(i) * 2 * 3.14159265f * 440 / engine::kAudioSampleRate);
+        tone->samples[i] = 0.5f * std::sin(float(i) * 2 * engine::kPi * 440 / engine::kAudioSampleRate);
     auto sizeNow = [] { return std::ifstream(audioFile(), std::ios::binary | std::ios::ate).tellg(); };
     const auto before = static_cast<long long>(sizeNow());
     engine::VoiceParams loud;
