@@ -28,7 +28,7 @@ bench: build
 
 # Each fuzz target runs FUZZ_SECONDS on a clang build; what it learns stays in build/fuzz/corpus.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := scene_fuzz console_fuzz prefs_fuzz settings_fuzz whole_number_fuzz
+FUZZ_TARGETS := scene_fuzz console_fuzz prefs_fuzz settings_fuzz whole_number_fuzz replay_fuzz
 fuzz: setup
 	@[ -f build/fuzz/build.ninja ] || cmake --preset fuzz
 	cmake --build build/fuzz --target $(FUZZ_TARGETS)

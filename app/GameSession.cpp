@@ -88,6 +88,7 @@ std::optional<std::string> GameSession::open(const Options& o, bool windowed) {
     const engine::ContentDir content = engine::ContentDir::standard();
     std::vector<std::string> assetProblems;
     assets.loadMaterials(content.materials(), assetProblems);
+    if (std::error_code ec; std::filesystem::exists(content.shapes(), ec)) assets.loadShapes(content.shapes(), assetProblems);
     if (!assetProblems.empty()) return joinLines(assetProblems);
 
     runtime_->services().emplace<engine::GraphicsQuality>(&runtime_->events(), settings_.quality);
@@ -101,6 +102,7 @@ std::optional<std::string> GameSession::open(const Options& o, bool windowed) {
             return joinLines(tableProblems);
     }
 
+    if (beforeFirstScene_) beforeFirstScene_(*runtime_);
     if (!o.sceneFile.empty()) return loadFile(o.sceneFile);
     return loadIndex(o.scene >= 0 ? o.scene : 0);
 }

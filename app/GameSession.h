@@ -3,6 +3,7 @@
 // headless console and the tools.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,9 @@ public:
 
     // An error message when the game cannot start (bad store path, bad first scene).
     std::optional<std::string> open(const Options& o, bool windowed);
+    // Runs inside open() once the store and services are up, just before the first scene
+    // loads (a replay records or seeds what the run reads from there on).
+    void setBeforeFirstScene(std::function<void(engine::Runtime&)> f) { beforeFirstScene_ = std::move(f); }
     // Commits the store; the runtime is told the game quits.
     void close();
 
@@ -40,6 +44,7 @@ private:
     bool prepared_ = false;
     std::string settingsPath_;
     engine::Settings savedSettings_, settings_;
+    std::function<void(engine::Runtime&)> beforeFirstScene_;
 };
 
 }  // namespace app

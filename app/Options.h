@@ -27,6 +27,9 @@ struct Options {
     std::string screenshot;
     int frames = 60;
     std::vector<std::string> checkFiles;
+    std::string record;  // --record: where the run's replay is written
+    // The window keeps a replay of each run of a mode (off for screenshots and tests).
+    bool keepReplays = true;
     std::string dataDir;  // empty: look where the game is installed or built
 };
 

@@ -4,15 +4,24 @@
 #include <vector>
 
 #include <CLI/CLI.hpp>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/scene/ContentDir.h"
 
 #include "app/Options.h"
 #include "app/Run.h"
 #include "app/Version.h"
+#include "app/replay/ReplayRun.h"
 #include "app/Soak.h"
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // A software GL driver starts a rasterising thread per core, and each would get its own
+    // malloc arena; two arenas hold the game's memory with less left idle.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     app::Options o;
     CLI::App cli{"drivetown: a 3D driving game. Pick a car in the garage, fit engines, and drive\n"
                  "free roam, a zombie hunt, races and a speed test."};
@@ -34,6 +43,14 @@ int main(int argc, char** argv) {
     cli.add_flag("!--no-vsync", o.vsync, "Do not wait for the display's refresh");
     cli.add_option("--screenshot", o.screenshot, "Render --frames frames, save a PNG to FILE and exit");
     cli.add_option("--frames", o.frames, "Frames to render before --screenshot")->check(CLI::Range(1, 1000000));
+    cli.add_option("--record", o.record, "Write a replay of the run to FILE");
+
+    std::string replayFile, replayScript;
+    bool replayHeadless = false;
+    auto* replay = cli.add_subcommand("replay", "Watch a replay in the window, or re-simulate it with --headless");
+    replay->add_option("file", replayFile, "The replay file")->required();
+    replay->add_flag("--headless", replayHeadless, "Re-simulate without a window, then run --script on the end state");
+    replay->add_option("--script", replayScript, "Console lines (queries) run on the end state (FILE, or -)");
     cli.add_option("--data-dir", o.dataDir, "Folder of the game's content (default: where it is installed)");
 
     auto* check = cli.add_subcommand("check", "Validate all content, or the given scene and template files");
@@ -61,6 +78,14 @@ int main(int argc, char** argv) {
     if (*check) return app::runCheck(o);
     if (*cartest) return app::runCarTest(o);
     if (*soak) return app::runSoak(o, soakOptions);
+    if (*replay) {
+        if (!replayHeadless && !replayScript.empty()) {
+            std::fprintf(stderr, "drivetown: replay --script runs only with --headless\n");
+            return 2;
+        }
+        return replayHeadless ? app::runReplayHeadless(o, replayFile, replayScript)
+                              : app::runReplayWindowed(o, replayFile);
+    }
     if (o.headless) {
         if (o.script.empty()) {
             std::fprintf(stderr, "drivetown: --headless needs --script FILE (or - for standard input)\n");

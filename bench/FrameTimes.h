@@ -1,9 +1,17 @@
 // Per-frame timing for the scene benchmarks: Google Benchmark reports means, while the
 // targets are medians of single frames.
+//
+// Instruction counts, repeatable on a busy machine, come from callgrind collecting only the
+// measured frames, with fewer of them:
+//
+//   DRIVETOWN_BENCH_ITERATIONS=200 valgrind --tool=callgrind
+//       --toggle-collect='bench::measuredFrame*' build/default/bench/bench_zombies
+//       --benchmark_filter=AllGroups
 #pragma once
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -27,13 +35,25 @@ inline double percentileOf(std::vector<double> v, double p) {
     return v[k];
 }
 
+// `n`, or the iteration count DRIVETOWN_BENCH_ITERATIONS asks for.
+inline int iterations(int n) {
+    const char* asked = std::getenv("DRIVETOWN_BENCH_ITERATIONS");
+    const int wanted = asked ? std::atoi(asked) : 0;
+    return wanted > 0 ? wanted : n;
+}
+
+// One measured frame, apart so that callgrind can collect it alone.
+[[gnu::noinline]] inline void measuredFrame(engine::Runtime& runtime, float frameSeconds) {
+    runtime.frame(frameSeconds);
+}
+
 // Times one frame of `frameSeconds` per iteration and reports the median as `median_ms`.
 inline void timeFrames(benchmark::State& state, engine::Runtime& runtime, float frameSeconds) {
     std::vector<double> frames;
     frames.reserve(static_cast<size_t>(state.max_iterations));
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        runtime.frame(frameSeconds);
+        measuredFrame(runtime, frameSeconds);
         frames.push_back(millisSince(start));
     }
     state.counters["median_ms"] = medianOf(frames);

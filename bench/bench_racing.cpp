@@ -1,9 +1,19 @@
-// Headless frame cost of the shipped racing scene with its eight cars: the top level chosen
-// and the race started through the scene's buttons, the opponents lapping and the player's
-// car standing on the grid, one 1/60 s frame per iteration (target: median <= 0.25 ms on
-// one core). The per-frame median is reported as `median_ms`, beside the mean.
+// Headless cost of the shipped racing scene with its eight cars (target: 2.5 ms of wall time
+// per simulated second, about 0.042 ms a 1/60 s frame, on one core).
+//
+//   BM_RacingFrame8Cars   the top level chosen and the race started through the scene's
+//                         buttons, the opponents lapping and the player's car standing on the
+//                         grid, one frame per iteration; the per-frame median is reported as
+//                         `median_ms`, beside the mean.
+//   BM_RaceToTheFinish    a whole race from the recorded input script the replay test plays
+//                         (tests/app/data/race_to_the_finish.txt), from the level choice to
+//                         the player's car crossing the finish, through the automation
+//                         console of a game session; reported as `ms_per_sim_second`.
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +21,9 @@
 
 #include "bench/FrameTimes.h"
 
+#include "app/Console.h"
+#include "app/GameSession.h"
+#include "app/Options.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -48,7 +61,60 @@ void BM_RacingFrame8Cars(benchmark::State& state) {
 
     bench::timeFrames(state, runtime, kFrame);
 }
-BENCHMARK(BM_RacingFrame8Cars)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+BENCHMARK(BM_RacingFrame8Cars)->Unit(benchmark::kMicrosecond)->Iterations(bench::iterations(6000));
+
+std::vector<std::string> raceScript() {
+    std::vector<std::string> lines;
+    std::ifstream in(DRIVETOWN_RACE_SCRIPT);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// The race's console lines, apart so that callgrind can collect them alone
+// (--toggle-collect='*playRace*').
+[[gnu::noinline]] std::optional<std::string> playRace(app::Console& console, const std::vector<std::string>& script) {
+    for (const std::string& line : script)
+        if (auto e = console.execute(line)) return line + ": " + *e;
+    return std::nullopt;
+}
+
+void BM_RaceToTheFinish(benchmark::State& state) {
+    const std::vector<std::string> script = raceScript();
+    if (script.empty()) {
+        state.SkipWithError("no recorded race script at " DRIVETOWN_RACE_SCRIPT);
+        return;
+    }
+    double ms = 0;
+    uint64_t frames = 0;
+    for (auto _ : state) {
+        app::GameSession session;
+        app::Options o;
+        o.headless = true;
+        o.prefs = ":memory:";
+        o.scene = kRacingScene;
+        std::ostringstream out;
+        if (auto e = session.open(o, false)) {
+            state.SkipWithError(e->c_str());
+            return;
+        }
+        app::Console console(session.runtime(), session.consoleHost(), out, kFrame);
+        const uint64_t before = session.runtime().time().frameCount;
+        auto start = std::chrono::steady_clock::now();
+        if (auto e = playRace(console, script)) {
+            state.SkipWithError(e->c_str());
+            return;
+        }
+        const double race = bench::millisSince(start);
+        state.SetIterationTime(race / 1000.0);
+        ms += race;
+        frames += session.runtime().time().frameCount - before;
+    }
+    const double simulated = static_cast<double>(frames) * kFrame;
+    state.counters["ms_per_sim_second"] = ms / simulated;
+    state.counters["sim_seconds"] = simulated / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RaceToTheFinish)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(bench::iterations(3));
 
 }  // namespace
 

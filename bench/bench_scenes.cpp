@@ -6,8 +6,8 @@
 //                         frame per iteration on one core, after six seconds of settling:
 //                         the driving scenes with the throttle held (see Play), the race
 //                         started at the top level, the zombie hunt's first wave started, the
-//                         title held on screen. Targets (median): racing <= 0.25 ms, zombie
-//                         hunt <= 1 ms, the others <= 0.5 ms.
+//                         title held on screen. Targets (median): racing <= 0.042 ms (2.5 ms
+//                         per simulated second), zombie hunt <= 0.5 ms, the others <= 0.2 ms.
 //   BM_SceneLoadAsync/N   the background load of scene N through the loader service, from
 //                         the request to the end of the switched scene's first frame (its
 //                         start() calls done), made from the scene the game loads it from
@@ -215,7 +215,7 @@ void BM_SceneFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
         auto start = std::chrono::steady_clock::now();
-        runtime.frame(kFrame);
+        bench::measuredFrame(runtime, kFrame);
         frames.push_back(millisSince(start));
     }
     if (!runtime.scene() || runtime.scene()->buildIndex() != scene) {
@@ -226,7 +226,7 @@ void BM_SceneFrame(benchmark::State& state) {
     state.counters["p90_ms"] = percentileOf(frames, 0.9);
     reportPlay(state, game);
 }
-BENCHMARK(BM_SceneFrame)->DenseRange(0, kSceneCount - 1)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_SceneFrame)->DenseRange(0, kSceneCount - 1)->Unit(benchmark::kMicrosecond)->Iterations(bench::iterations(3000));
 
 void BM_SceneLoadAsync(benchmark::State& state) {
     const int scene = static_cast<int>(state.range(0));

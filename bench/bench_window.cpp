@@ -6,18 +6,25 @@
 //    boxes around them, a chase view, a minimap camera and a sun with soft shadows; the
 //    zombie hunt's worst case. Argument: the quality level.
 //  - BM_Scene: each shipped scene by build index, as it stands after a second of play.
+//  - BM_SceneQualityRatio: each shipped scene drawn at quality 0 and at quality 3 in the same
+//    run; `ratio` is the median quality-3 frame over the median quality-0 frame (target at
+//    most 2.5), `drawCalls` those of the quality-3 frame (target at most 150) and `rss_mb`
+//    the process's resident memory after it (target at most 150 MB).
 //
 // Counters: draw calls per frame (scene, of which shadow, and widgets), instances drawn,
 // triangles.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "app/window/GameWindow.h"
+#include "bench/FrameTimes.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Humanoid.h"
 #include "engine/core/Object.h"
@@ -164,8 +171,69 @@ void BM_Scene(benchmark::State& state) {
     run(state, *w);
 }
 
+// Resident memory of this process, MB (0 where /proc is not there).
+double residentMb() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            double kb = 0;
+            status >> kb;
+            return kb / 1024.0;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return 0;
+}
+
+// Median of `n` frames at `level`, after two frames that settle its targets.
+double medianFrameAt(app::GameWindow& w, int level, int n) {
+    w.runtime().service<engine::GraphicsQuality>()->setLevel(level);
+    for (int i = 0; i < 2; ++i) {
+        w.pumpEvents();
+        w.frame(1.0f / 60);
+    }
+    glFinish();
+    std::vector<double> frames;
+    for (int i = 0; i < n; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        w.pumpEvents();
+        w.frame(1.0f / 60);
+        glFinish();
+        frames.push_back(bench::millisSince(start));
+    }
+    return bench::medianOf(frames);
+}
+
+void BM_SceneQualityRatio(benchmark::State& state) {
+    app::GameWindow* w = window();
+    if (!w) return state.SkipWithError("no OpenGL window");
+    w->runtime().service<engine::GraphicsQuality>()->setLevel(3);
+    if (auto error = w->session().loadIndex(static_cast<int>(state.range(0)))) {
+        std::fprintf(stderr, "bench_window: scene %d: %s\n", int(state.range(0)), error->c_str());
+        return state.SkipWithError("the scene does not load");
+    }
+    for (int i = 0; i < 60; ++i) {
+        w->pumpEvents();
+        w->frame(1.0f / 60);
+    }
+    std::vector<double> low, high;
+    for (auto _ : state) {
+        low.push_back(medianFrameAt(*w, 0, 5));
+        high.push_back(medianFrameAt(*w, 3, 5));
+    }
+    const double q0 = bench::medianOf(low), q3 = bench::medianOf(high);
+    const auto& stats = w->sceneStats();
+    state.counters["q0_ms"] = q0;
+    state.counters["q3_ms"] = q3;
+    state.counters["ratio"] = q0 > 0 ? q3 / q0 : 0;
+    state.counters["drawCalls"] = stats.drawCalls + w->widgetDrawCalls();
+    state.counters["rss_mb"] = residentMb();
+}
+
 BENCHMARK(BM_Crowd)->Arg(0)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_Scene)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_SceneQualityRatio)->DenseRange(0, 6)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -14,6 +14,11 @@ std::vector<std::pair<std::string, std::string>> composedTextSamples() {
         {"TriggerNumRacing's place", "3th-Place"},
         {"RaceStandings' lap", "КРУГ 2/3"},
         {"Speedometer's speed", "87 км/ч"},
+        {"RecordsPanel's speed-test heading", "Тест скорости:"},
+        {"RecordsPanel's speed unit", "км/ч"},
+        {"RecordsPanel's race heading", "Гонка (время / круг):"},
+        {"RecordsPanel's hunt heading", "Охота на зомби:"},
+        {"RecordsPanel's wave", "волна"},
     };
 }
 

@@ -16,6 +16,7 @@ void registerGarageBehaviours(engine::Registry&);
 void registerRacingBehaviours(engine::Registry&);
 void registerFreeroamBehaviours(engine::Registry&);
 void registerZombiesBehaviours(engine::Registry&);
+void registerRecordsBehaviours(engine::Registry&);
 
 // Each area's table of behaviours, defined in that area's folder. Add new areas here.
 using AreaRegistration = void (*)(engine::Registry&);
@@ -28,6 +29,7 @@ static const AreaRegistration kAreas[] = {
     registerRacingBehaviours,
     registerFreeroamBehaviours,
     registerZombiesBehaviours,
+    registerRecordsBehaviours,
 };
 
 void registerGameTypes() {

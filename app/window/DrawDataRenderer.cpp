@@ -74,12 +74,25 @@ void DrawDataRenderer::deleteTexture(unsigned id) {
 }
 
 void DrawDataRenderer::uploadFonts(ImFontAtlas& atlas) {
+    // The glyphs are coverage only: one channel, read as white with that coverage for alpha,
+    // a quarter of an RGBA copy. The CPU pixels are let go once they are on the GPU.
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
-    atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
+    atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
     if (fontTexture_) glDeleteTextures(1, &fontTexture_);
-    fontTexture_ = makeTexture(width, height, pixels);
+    glGenTextures(1, &fontTexture_);
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    for (int c = 0; c < 4; ++c) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + c, swizzle[c]);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    glBindTexture(GL_TEXTURE_2D, 0);
     atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(fontTexture_)));
+    atlas.ClearTexData();
 }
 
 void DrawDataRenderer::bindVertexLayout(std::size_t vertexOffset) {

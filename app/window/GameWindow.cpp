@@ -22,6 +22,7 @@
 #include "engine/render/GlContext.h"
 #include "engine/render/GraphicsQuality.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/render/Particles.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Screenshot.h"
@@ -117,6 +118,8 @@ std::optional<std::string> GameWindow::open(const Options& o, bool hidden) {
     if (auto e = session_.open(o, /*windowed=*/true)) return e;
     auto& assets = runtime().services().emplace<engine::RenderAssets>();
     sceneRenderer_ = std::make_unique<engine::SceneRenderer>(*forward_, assets);
+    // Effects exist only where they are seen: headless runs carry no particle system.
+    runtime().services().emplace<engine::ParticleSystem>();
     runtime().setFrontEnd(this);
     // SDL starts with text input on; it is wanted only while a field is being edited.
     SDL_StopTextInput();
@@ -256,6 +259,11 @@ void GameWindow::resetInput() {
     runtime().input().releaseAll();
 }
 
+void GameWindow::setUserActionListener(std::function<void(const std::string&)> f) {
+    userAction_ = f;
+    pointer_.onUserAction = std::move(f);
+}
+
 Uint32 GameWindow::windowId() const { return SDL_GetWindowID(gl_->window()); }
 
 void GameWindow::suspend() {
@@ -390,7 +398,10 @@ void GameWindow::feedInput(engine::Runtime& rt) {
 void GameWindow::handleKeyDown(const SDL_Event& e, const engine::UiLayout& layout) {
     const SDL_Scancode key = e.key.keysym.scancode;
     if (interstitialShowing()) {
-        if (key == SDL_SCANCODE_ESCAPE) runtime().service<kits::ads::LocalAdNetwork>()->closeInterstitial();
+        if (key == SDL_SCANCODE_ESCAPE) {
+            if (userAction_) userAction_("close-advert");
+            runtime().service<kits::ads::LocalAdNetwork>()->closeInterstitial();
+        }
         return;
     }
     // The settings screen waits for a key to bind: this one, or Escape to keep the old.
@@ -456,7 +467,10 @@ void GameWindow::handlePointer(const SDL_Event& e, const engine::UiLayout& layou
 
     auto adPress = [&](Vec2 p) { adClosePressed_ = close.contains(p); };
     auto adRelease = [&](Vec2 p) {
-        if (adClosePressed_ && close.contains(p)) ads->closeInterstitial();
+        if (adClosePressed_ && close.contains(p)) {
+            if (userAction_) userAction_("close-advert");
+            ads->closeInterstitial();
+        }
         adClosePressed_ = false;
     };
 
@@ -556,8 +570,12 @@ void GameWindow::render(engine::Runtime& rt) {
     const int w = width(), h = height();
     engine::Scene* scene = rt.scene();
     if (auto* q = rt.service<engine::GraphicsQuality>()) sceneRenderer_->applyQuality(*q);
+    auto* particles = rt.service<engine::ParticleSystem>();
+    // A new scene starts without the last one's smoke.
+    if (particles && scene != particleScene_) particles->clear();
+    particleScene_ = scene;
     if (scene) {
-        sceneRenderer_->render(*scene, w, h);
+        sceneRenderer_->render(*scene, w, h, particles);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, w, h);

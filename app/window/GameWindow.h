@@ -28,6 +28,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <memory>
 #include <optional>
 #include <string>
@@ -99,6 +101,12 @@ public:
     void captureNextFrame() { capture_ = true; }
     const std::vector<std::uint8_t>& lastFrame() const { return captured_; }
 
+    // Hears every user action that changes the game but is not Input: the widgets' (see
+    // WidgetPointer::onUserAction) and the advert closed ("close-advert"). Replays record them.
+    void setUserActionListener(std::function<void(const std::string& line)> f);
+    // The keys and pointer events queued since the last frame, taken (a replay's own keys).
+    std::vector<SDL_Event> takeEvents() { return std::exchange(queue_, {}); }
+
     // Lets go of everything held: keys, pads' latches, fingers, the pointer, the mouse's fire.
     void resetInput();
     // SDL's id of the window, which its window events carry.
@@ -153,6 +161,8 @@ private:
     GameSession session_;
     std::unique_ptr<engine::ForwardRenderer> forward_;
     std::unique_ptr<engine::SceneRenderer> sceneRenderer_;
+    // The scene the particles belong to; they are dropped when another one shows.
+    const engine::Scene* particleScene_ = nullptr;
     ImGuiContext* imgui_ = nullptr;
     WidgetFonts fonts_;
     std::unique_ptr<DrawDataRenderer> drawData_;
@@ -185,6 +195,7 @@ private:
     bool showStats_ = false;
     bool announceScreenshot_ = false;  // F12 says where it went; --screenshot stays quiet
 
+    std::function<void(const std::string&)> userAction_;
     bool pauseOnFocus_ = true;
     bool focused_ = true, minimized_ = false, suspended_ = false;
     float savedVolume_ = 1;

@@ -1,6 +1,7 @@
 #include "app/window/WidgetPointer.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "app/window/WidgetGeometry.h"
 #include "engine/core/Object.h"
@@ -34,6 +35,28 @@ const engine::UiElement* findElement(const engine::UiLayout& layout, const engin
     for (const auto& e : layout.elements)
         if (e.object == object) return &e;
     return nullptr;
+}
+
+std::string WidgetPointer::quoted(const std::string& s) {
+    std::string q = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') q += '\\';
+        q += c;
+    }
+    return q + "\"";
+}
+
+std::string WidgetPointer::number(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", v);
+    return buf;
+}
+
+void WidgetPointer::tell(const char* command, engine::Object* target, const std::string& rest) {
+    if (!onUserAction || !target) return;
+    std::string line = std::string(command) + " " + quoted(target->path());
+    if (!rest.empty()) line += " " + rest;
+    onUserAction(line);
 }
 
 bool WidgetPointer::press(const engine::UiLayout& layout, Vec2 p) {
@@ -96,6 +119,7 @@ void WidgetPointer::move(const engine::UiLayout& layout, Vec2 p) {
         engine::ScrollView* view = scrollCandidate_.get();
         if (!view || span(p, downAt_) <= kDragStartPixels) return;
         view->beginDrag();
+        tell("drag", &view->object(), "start");
         if (!view->dragging) {
             scrollCandidate_ = nullptr;
             return;
@@ -109,7 +133,10 @@ void WidgetPointer::move(const engine::UiLayout& layout, Vec2 p) {
     const engine::UiElement* e = view ? findElement(layout, &view->object()) : nullptr;
     if (!e) {
         // The view went away mid-drag.
-        if (view) view->endDrag(0);
+        if (view) {
+            view->endDrag(0);
+            tell("drag", &view->object(), "end 0");
+        }
         scrolling_ = nullptr;
         return;
     }
@@ -130,6 +157,7 @@ void WidgetPointer::release(const engine::UiLayout& layout, Vec2 p) {
         scrolling_ = nullptr;
         // The view's own velocity has followed the content while it was dragged.
         view->endDrag(view->velocity.x);
+        tell("drag", &view->object(), "end " + number(view->velocity.x));
         return;
     }
     if (pressedRow_ >= 0) {
@@ -140,6 +168,7 @@ void WidgetPointer::release(const engine::UiLayout& layout, Vec2 p) {
         if (!e) return;
         if (dropdownList(e->rect, static_cast<int>(d->options.size()), layout.screen).rowAt(p) != row) return;
         open_ = nullptr;
+        tell("pick", &d->object(), std::to_string(row));
         d->setValueByUser(row);
         return;
     }
@@ -150,14 +179,20 @@ void WidgetPointer::release(const engine::UiLayout& layout, Vec2 p) {
         if (open_ == engine::Ref<engine::Dropdown>(d)) open_ = nullptr;
         else if (over && d->acceptsUser()) open_ = d;
     } else if (auto* b = dynamic_cast<engine::Button*>(was)) {
-        if (over) b->press();
+        if (over) {
+            tell("click", &b->object(), "");
+            b->press();
+        }
     } else if (auto* f = dynamic_cast<engine::InputField*>(was)) {
         if (over && f->acceptsUser()) focus(f);
     }
 }
 
 void WidgetPointer::cancel() {
-    if (engine::ScrollView* view = scrolling_.get()) view->endDrag(0);
+    if (engine::ScrollView* view = scrolling_.get()) {
+        view->endDrag(0);
+        tell("drag", &view->object(), "end 0");
+    }
     down_ = false;
     pressed_ = nullptr;
     hovered_ = nullptr;
@@ -182,7 +217,10 @@ void WidgetPointer::slideTo(const engine::UiLayout& layout, Vec2 p) {
     float v = s->minValue + (s->maxValue - s->minValue) * sliderTrack(e->rect).tAt(p.x);
     if (s->wholeNumbers) v = std::round(v);
     // Only a change is the user's move; holding still fires nothing.
-    if (std::fabs(v - s->value()) > 1e-6f * std::max(1.0f, std::fabs(v))) s->setValueByUser(v);
+    if (std::fabs(v - s->value()) > 1e-6f * std::max(1.0f, std::fabs(v))) {
+        s->setValueByUser(v);
+        tell("slide", &s->object(), number(v));
+    }
 }
 
 void WidgetPointer::focus(engine::InputField* field) { focused_ = field; }
@@ -190,7 +228,10 @@ void WidgetPointer::focus(engine::InputField* field) { focused_ = field; }
 void WidgetPointer::endEdit() {
     engine::InputField* f = focused_.get();
     focused_ = nullptr;
-    if (f) f->endEditByUser();
+    if (f) {
+        f->endEditByUser();
+        tell("field-end", &f->object(), "");
+    }
 }
 
 bool WidgetPointer::editing() const {
@@ -201,6 +242,7 @@ bool WidgetPointer::editing() const {
 bool WidgetPointer::text(const std::string& utf8) {
     if (!editing()) return false;
     focused_->insertByUser(utf8);
+    tell("field-insert", &focused_->object(), quoted(utf8));
     return true;
 }
 
@@ -210,7 +252,10 @@ bool WidgetPointer::key(Key k) {
         return false;
     }
     switch (k) {
-        case Key::Backspace: focused_->eraseByUser(); break;
+        case Key::Backspace:
+            focused_->eraseByUser();
+            tell("field-erase", &focused_->object(), "");
+            break;
         case Key::Enter:
         case Key::Escape: endEdit(); break;
     }

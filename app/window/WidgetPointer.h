@@ -18,6 +18,7 @@
 // destroyed under the pointer is simply forgotten.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Handle.h"
@@ -60,6 +61,12 @@ public:
     // Gives `field` the keyboard, as a click on it does (the keyboard's Enter on a field).
     void edit(engine::InputField* field) { focus(field); }
 
+    // Hears each user action as a console line (`click`, `slide`, `pick`, `drag`, and the
+    // replay's own `field-insert`, `field-erase`, `field-end` for keystrokes in a field).
+    std::function<void(const std::string& line)> onUserAction;
+    // A word the console reads back as `s` exactly.
+    static std::string quoted(const std::string& s);
+
     // What the painter shows.
     engine::Component* pressed() const { return pressed_.get(); }
     engine::Component* hovered() const { return hovered_.get(); }
@@ -69,6 +76,8 @@ public:
     bool down() const { return down_; }
 
 private:
+    void tell(const char* command, engine::Object* target, const std::string& rest);
+    static std::string number(float v);
     void slideTo(const engine::UiLayout& layout, engine::Vec2 p);
     void endEdit();
     void focus(engine::InputField* field);

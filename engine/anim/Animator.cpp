@@ -76,6 +76,8 @@ void Animator::update() {
         time_ = 0;
         fadeLength_ = 0;
     }
+    if (stride_ > 1 && fadeLength_ == 0 && ++sinceApplied_ < stride_) return;
+    sinceApplied_ = 0;
     apply();
 }
 

@@ -44,6 +44,10 @@ public:
     bool rigged() const { return rigged_; }
     // Poses the limbs now for the current time (update does this every frame).
     void apply();
+    // Poses the limbs only every `frames` frames (at least 1, the default), for a character
+    // far from the view. The clip's time runs on every frame, and blends are posed every frame.
+    void setStride(int frames) { stride_ = frames > 1 ? frames : 1; }
+    int stride() const { return stride_; }
 
     void update() override;
 
@@ -66,6 +70,8 @@ private:
     Vec3 fromHips_;
     float fadeLength_ = 0;
     float fadeTime_ = 0;
+    int stride_ = 1;
+    int sinceApplied_ = 0;
 };
 
 void registerAnimator(Registry& registry);

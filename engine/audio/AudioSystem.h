@@ -2,7 +2,7 @@
 //
 // The front end adds it once (runtime.services().emplace<AudioSystem>(runtime)), loads the
 // clips and, in the window, opens the device; headless it keeps the null output, which
-// still mixes every frame. Audio sources and kit voices find it with
+// plays the voices on without computing their samples unless asked to capture them. Audio sources and kit voices find it with
 // runtime()->service<AudioSystem>(); without one they stay silent (but still report plays).
 #pragma once
 
@@ -37,7 +37,7 @@ public:
     ClipLibrary& clips() { return clips_; }
     const ClipLibrary& clips() const { return clips_; }
     AudioOutput& output() { return *output_; }
-    // The capture of the null output, or null when the device is in use.
+    // The null output (its capture, once asked for), or null when the device is in use.
     NullAudioOutput* nullOutput();
 
     // After the behaviours' lateUpdate: the output gets the frame's real length, so a paused

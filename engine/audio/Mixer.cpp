@@ -156,6 +156,35 @@ void Mixer::mix(float* out, int frames) {
     framesMixed_ += uint64_t(frames);
 }
 
+void Mixer::advance(int frames) {
+    assert(frames >= 0 && "Mixer::advance: negative frame count");
+    if (frames <= 0) return;
+    std::lock_guard lock(mutex_);
+    for (Voice& v : voices_)
+        if (!v.ended) advanceVoice(v, frames);
+    framesMixed_ += uint64_t(frames);
+}
+
+// mixVoice's bookkeeping without its samples: the gains reach their targets, a clip's place
+// moves on (a looping one wraps, ending a block at its very end as mixVoice does), a stream
+// skips.
+void Mixer::advanceVoice(Voice& v, int frames) {
+    panGains(v.volume, v.pan, v.gainL, v.gainR);
+    v.fresh = false;
+    if (v.stream) {
+        v.stream->skip(frames);
+        return;
+    }
+    const size_t size = v.clip->samples.size();
+    if (!v.loop) {
+        v.position = std::min(size, v.position + size_t(frames));
+        if (v.position >= size) v.ended = true;
+        return;
+    }
+    const size_t from = v.position >= size ? 0 : v.position;
+    v.position = (from + size_t(frames) - 1) % size + 1;
+}
+
 // Adds one voice into `out`. Gains ramp linearly across the block from the last block's, so
 // a volume or pan change never clicks.
 void Mixer::mixVoice(Voice& v, float* out, int frames) {

@@ -88,7 +88,10 @@ public:
     // Writes `frames` interleaved stereo frames to `out` (2 * frames floats), overwriting it.
     // Samples are clamped to [-1, 1]. Called by the output, on any one thread at a time.
     void mix(float* out, int frames);
-    // Frames produced by mix() so far.
+    // Plays `frames` frames that nobody hears: voices move on and end exactly as mix() would
+    // have them, but no sample is computed (streams skip, see VoiceStream::skip).
+    void advance(int frames);
+    // Frames played by mix() and advance() so far.
     uint64_t framesMixed() const;
 
 private:
@@ -112,6 +115,7 @@ private:
     const Voice* find(VoiceId id) const;
     void collectLocked();
     void mixVoice(Voice& v, float* out, int frames);
+    static void advanceVoice(Voice& v, int frames);
 
     mutable std::mutex mutex_;
     std::vector<Voice> voices_;

@@ -21,11 +21,16 @@ void NullAudioOutput::tick(double seconds) {
     carry_ = wanted - whole;
     const size_t frames = size_t(whole);
     if (frames == 0) return;
+    frames_ += frames;
+    if (!capturing_) {
+        mixer_.advance(int(frames));
+        mixer_.collect();
+        return;
+    }
 
     const size_t start = captured_.size();
     captured_.resize(start + frames * Mixer::kChannels);
     mixer_.mix(captured_.data() + start, int(frames));
-    frames_ += frames;
 
     // Trim in large steps so a long headless run costs amortised constant time per frame.
     if (captured_.size() > 2 * keepFloats_ + 2 * Mixer::kChannels * kAudioSampleRate) {

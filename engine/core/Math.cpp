@@ -12,6 +12,12 @@ Quat Quat::angleAxis(float degrees, Vec3 axis) {
 }
 
 Quat Quat::fromEuler(Vec3 d) {
+    // A turn about X alone (most of an animated limb's) skips the two identity factors; the
+    // product would give the same numbers.
+    if (d.y == 0 && d.z == 0) {
+        const float half = d.x * kDegToRad * 0.5f;
+        return {std::sin(half), 0, 0, std::cos(half)};
+    }
     return angleAxis(d.y, Vec3::up()) * angleAxis(d.x, Vec3::right()) * angleAxis(d.z, Vec3::forward());
 }
 

@@ -19,7 +19,16 @@ Object::~Object() {
     // Components go before children, each releasing its own handle.
     components_.clear();
     children_.clear();
+    if (taggedIn_) taggedIn_->untag(*this);
     HandleTable::instance().release(handle_);
+}
+
+void Object::setTag(std::string tag) {
+    if (tag == tag_) return;
+    Scene* indexed = taggedIn_;
+    if (indexed) indexed->untag(*this);
+    tag_ = std::move(tag);
+    if (indexed) indexed->tag(*this);
 }
 
 Object* Object::findChild(std::string_view name) const {
@@ -90,6 +99,10 @@ Component& Object::attach(std::unique_ptr<Component> component) {
 
 void Object::attachToScene(Scene* scene) {
     scene_ = scene;
+    if (taggedIn_ != scene) {
+        if (taggedIn_) taggedIn_->untag(*this);
+        if (scene) scene->tag(*this);
+    }
     if (scene)
         for (auto& c : components_) scene->registerComponent(*c);
     for (auto& ch : children_) ch->attachToScene(scene);

@@ -26,7 +26,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
 
     bool activeSelf() const { return active_; }
@@ -130,6 +130,9 @@ private:
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     HandleId handle_;
+    // The scene whose tag index lists this object, and where in its tag's list.
+    Scene* taggedIn_ = nullptr;
+    size_t tagSlot_ = 0;
     bool active_ = true;
     bool live_ = true;
     bool destroyPending_ = false;

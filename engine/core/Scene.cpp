@@ -110,21 +110,79 @@ Object* Scene::findByName(std::string_view name) const {
     return found;
 }
 
+void Scene::tag(Object& object) {
+    std::vector<Object*>& list = tagIndex_[object.tag_];
+    object.taggedIn_ = this;
+    object.tagSlot_ = list.size();
+    list.push_back(&object);
+}
+
+void Scene::untag(Object& object) {
+    object.taggedIn_ = nullptr;
+    auto it = tagIndex_.find(std::string_view(object.tag_));
+    if (it == tagIndex_.end()) return;
+    std::vector<Object*>& list = it->second;
+    const size_t slot = object.tagSlot_;
+    if (slot >= list.size() || list[slot] != &object) return;
+    list[slot] = list.back();
+    list[slot]->tagSlot_ = slot;
+    list.pop_back();
+}
+
+const std::vector<Object*>* Scene::tagged(std::string_view tag) const {
+    auto it = tagIndex_.find(tag);
+    return it == tagIndex_.end() ? nullptr : &it->second;
+}
+
+bool Scene::precedes(const Object& a, const Object& b) {
+    if (&a == &b) return false;
+    auto chain = [](const Object& o) {
+        std::vector<const Object*> up;
+        for (const Object* p = &o; p; p = p->parent_) up.push_back(p);
+        return up;
+    };
+    const std::vector<const Object*> ca = chain(a), cb = chain(b);
+    // Down from the top while both chains agree; an ancestor comes before its descendants.
+    auto ia = ca.rbegin(), ib = cb.rbegin();
+    while (ia != ca.rend() && ib != cb.rend() && *ia == *ib) ++ia, ++ib;
+    if (ia == ca.rend()) return true;
+    if (ib == cb.rend()) return false;
+    // Siblings (or roots) in their list's order.
+    const Object* parent = (*ia)->parent_;
+    if (!parent && !(*ia)->scene_) return false;
+    const auto& list = parent ? parent->children_ : (*ia)->scene_->roots_;
+    for (const auto& o : list) {
+        if (o.get() == *ia) return true;
+        if (o.get() == *ib) return false;
+    }
+    return false;
+}
+
 Object* Scene::findByTag(std::string_view tag) const {
+    const std::vector<Object*>* list = tagged(tag);
+    if (!list) return nullptr;
     Object* found = nullptr;
-    walkLive([&](Object& o) {
-        if (o.tag_ == tag) found = &o;
-        return found == nullptr;
-    });
+    for (Object* o : *list)
+        if (o->live_ && !o->destroyPending_ && (!found || precedes(*o, *found))) found = o;
     return found;
 }
 
 std::vector<Object*> Scene::findAllByTag(std::string_view tag) const {
+    const std::vector<Object*>* list = tagged(tag);
     std::vector<Object*> out;
-    walkLive([&](Object& o) {
-        if (o.tag_ == tag) out.push_back(&o);
-        return true;
-    });
+    if (!list) return out;
+    for (Object* o : *list)
+        if (o->live_ && !o->destroyPending_) out.push_back(o);
+    if (out.size() > 32) {
+        // Many: one walk gives hierarchy order cheaper than sorting by chains.
+        out.clear();
+        walkLive([&](Object& o) {
+            if (o.tag_ == tag) out.push_back(&o);
+            return true;
+        });
+        return out;
+    }
+    std::sort(out.begin(), out.end(), [](const Object* a, const Object* b) { return precedes(*a, *b); });
     return out;
 }
 

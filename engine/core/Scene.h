@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -38,10 +39,13 @@ public:
     const std::vector<std::unique_ptr<Object>>& roots() const { return roots_; }
     // Depth-first over every object, active or not, in hierarchy order.
     void forEachObject(const std::function<void(Object&)>& f) const;
-    // First live object with that name / tag, hierarchy order.
+    // First live object with that name / tag, hierarchy order. By tag is a look-up in the
+    // scene's tag index, not a walk: it costs the objects carrying the tag.
     Object* findByName(std::string_view name) const;
     Object* findByTag(std::string_view tag) const;
     std::vector<Object*> findAllByTag(std::string_view tag) const;
+    // Whether `a` comes before `b` in hierarchy order (depth first, parents before children).
+    static bool precedes(const Object& a, const Object& b);
     // "/A/B/C": by names from the top, first match at each level, inactive objects too.
     Object* findPath(std::string_view path) const;
 
@@ -78,11 +82,23 @@ private:
     void unregisterComponent(Component& c);
     void walkLive(const std::function<bool(Object&)>& f) const;
     void removeFromParent(Object& object);
+    // The tag index: every object of the scene, by tag, in no particular order. Kept by the
+    // objects themselves as they join the scene, change tag and are destroyed.
+    void tag(Object& object);
+    void untag(Object& object);
+    const std::vector<Object*>* tagged(std::string_view tag) const;
+
+    struct TagHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
 
     std::string name_;
     int buildIndex_;
     Runtime* runtime_ = nullptr;
     ServiceSet services_;  // outlives the objects: the destructor clears objects first
+    // Before the roots: destroying an object takes it out of the index.
+    std::unordered_map<std::string, std::vector<Object*>, TagHash, std::equal_to<>> tagIndex_;
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<Behaviour*> behaviours_;
     bool behavioursDirty_ = false;

@@ -42,14 +42,39 @@ void Transform::setLocalScale(Vec3 s) {
 }
 
 uint64_t Transform::refresh() const {
-    // The usual case, nothing changed along the chain, is one walk of integers.
+    // One walk up the chain, keeping the transforms and each one's highest stamp from the
+    // top; the usual case, nothing changed, ends there. Deeper chains than this take the
+    // recursive way.
+    constexpr int kChain = 24;
+    const Transform* chain[kChain];
+    int n = 0;
+    for (const Transform* t = this; t; ++n) {
+        if (n == kChain) return refreshRecursively();
+        chain[n] = t;
+        Object* parent = t->owner_->parent();
+        t = parent ? &parent->transform() : nullptr;
+    }
+    uint64_t stamps[kChain];
+    uint64_t at = 0;
+    for (int i = n - 1; i >= 0; --i) stamps[i] = at = std::max(at, chain[i]->stamp_);
+    if (at == cachedAt_) return at;
+    // Down from the top, each out-of-date transform from its (now current) parent.
+    for (int i = n - 1; i >= 0; --i)
+        if (chain[i]->cachedAt_ != stamps[i]) chain[i]->recompute(i + 1 < n ? chain[i + 1] : nullptr, stamps[i]);
+    return at;
+}
+
+uint64_t Transform::refreshRecursively() const {
     uint64_t at = worldVersion();
     if (at == cachedAt_) return at;
-
     Object* parentObject = owner_->parent();
     const Transform* parent = parentObject ? &parentObject->transform() : nullptr;
     if (parent) parent->refresh();
+    recompute(parent, at);
+    return at;
+}
 
+void Transform::recompute(const Transform* parent, uint64_t at) const {
     // Same operations, in the same order, as composing the chain from scratch.
     Mat4 local = Mat4::trs(position_, rotation_, scale_);
     if (parent) {
@@ -64,6 +89,17 @@ uint64_t Transform::refresh() const {
         worldScale_ = scale_;
     }
     cachedAt_ = at;
+}
+
+uint64_t Transform::worldPose(Vec3& position, Quat& rotation) const {
+    if (!owner_->parent()) {
+        position = position_;
+        rotation = rotation_;
+        return stamp_;
+    }
+    const uint64_t at = refresh();
+    position = worldPosition_;
+    rotation = worldRotation_;
     return at;
 }
 

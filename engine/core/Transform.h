@@ -62,6 +62,8 @@ public:
     // (a re-parent), and never returns to an earlier value: physics compares it with the value
     // it saw after its own writes to tell a teleport from them.
     uint64_t worldVersion() const;
+    // The world position and rotation with worldVersion() as of them, in one walk of the chain.
+    uint64_t worldPose(Vec3& position, Quat& rotation) const;
     // Counts changes to this transform's own values.
     uint32_t version() const { return version_; }
 
@@ -75,6 +77,9 @@ private:
     void reparented();
     // Brings the cached world values up to date with the chain and returns the chain's highest stamp.
     uint64_t refresh() const;
+    uint64_t refreshRecursively() const;
+    // Works out the cached world values from the parent's (current) ones, as of stamp `at`.
+    void recompute(const Transform* parent, uint64_t at) const;
     const Mat4& cachedWorldToLocal() const;
 
     // Laid out so the chain walk (owner, stamps) and the world pose share the first cache lines.

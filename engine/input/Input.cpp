@@ -56,6 +56,13 @@ void Input::endFrame() {
     lookYaw_ = lookPitch_ = 0;
 }
 
+void Input::restore(const State& s) {
+    for (size_t i = 0; i < kAxes; ++i) setAxis(static_cast<Axis>(i), s.axes[i]);
+    down_ = s.down;
+    pressed_ = s.pressed;
+    pressedPending_ = {};
+}
+
 void Input::releaseAll() {
     axes_ = {};
     down_ = {};

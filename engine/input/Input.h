@@ -38,6 +38,18 @@ public:
     void endFrame();
     void releaseAll();
 
+    // Everything a frame reads, as it stands once the frame has begun: a replay records it in
+    // each frame's input step and puts it back in the same step of the same frame.
+    struct State {
+        std::array<float, static_cast<size_t>(Axis::Count)> axes{};
+        std::array<bool, static_cast<size_t>(Action::Count)> down{};
+        std::array<bool, static_cast<size_t>(Action::Count)> pressed{};
+        bool operator==(const State&) const = default;
+    };
+    State state() const { return {axes_, down_, pressed_}; }
+    // Axes are clamped as setAxis does; presses still pending are dropped.
+    void restore(const State& s);
+
 private:
     static constexpr size_t kAxes = static_cast<size_t>(Axis::Count);
     static constexpr size_t kActions = static_cast<size_t>(Action::Count);

@@ -66,6 +66,7 @@ void PhysicsBody::applyMotionFlags() {
     body_->setCollisionFlags(flags);
     body_->updateInertiaTensor();
     body_->clearForces();
+    dormant_ = false;
     if (motion_ == BodyMotion::Dynamic) {
         body_->forceActivationState(sleepAllowed_ ? ACTIVE_TAG : DISABLE_DEACTIVATION);
         body_->setDeactivationTime(0);
@@ -226,6 +227,25 @@ void PhysicsBody::moveKinematic(Vec3 position, Quat rotation) {
     motionState_->setWorldTransform(toBullet(position, rotation));
 }
 
+void PhysicsBody::setDormant(bool dormant) {
+    if (motion_ != BodyMotion::Kinematic || dormant == dormant_) return;
+    dormant_ = dormant;
+    body_->forceActivationState(dormant ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+    // Standing still while asleep: no velocity left over from the last step's motion.
+    body_->setLinearVelocity(btVector3(0, 0, 0));
+    body_->setAngularVelocity(btVector3(0, 0, 0));
+}
+
+void PhysicsBody::wake(Vec3 position, Quat rotation) {
+    setDormant(false);
+    teleport(position, rotation);
+}
+
+float PhysicsBody::boundingRadius() const {
+    const btBroadphaseProxy* proxy = body_->getBroadphaseHandle();
+    return proxy ? 0.5f * (proxy->m_aabbMax - proxy->m_aabbMin).length() : 0.0f;
+}
+
 void PhysicsBody::setEnabled(bool enabled) {
     if (enabled == enabled_) return;
     if (!enabled && inWorld()) {
@@ -240,6 +260,7 @@ void PhysicsBody::setEnabled(bool enabled) {
         body_->setWorldTransform(place);
         body_->setInterpolationWorldTransform(place);
         world_->addToBullet(*this);
+        if (dormant_) body_->forceActivationState(ISLAND_SLEEPING);
     }
     refreshJoints();
 }

@@ -80,6 +80,15 @@ public:
     // body the velocity of that motion so it pushes dynamic bodies properly.
     void moveKinematic(Vec3 position, Quat rotation);
 
+    // A dormant kinematic body stays in the world where it last was, but asleep: Bullet
+    // neither bounds nor saves it each step, and it ignores moveKinematic. Waking it up
+    // puts it at `position`/`rotation` with no velocity from the jump. Other bodies ignore this.
+    void setDormant(bool dormant);
+    void wake(Vec3 position, Quat rotation);
+    bool dormant() const { return dormant_; }
+    // Half the diagonal of the body's broadphase box, metres (0 outside the world).
+    float boundingRadius() const;
+
     // A disabled body is out of the world: it touches nothing, is hit by no query, and its
     // pairs end (exit events) when it is disabled.
     void setEnabled(bool enabled);
@@ -120,6 +129,7 @@ private:
     bool mesh_ = false;
     bool enabled_ = true;
     bool sleepAllowed_ = true;
+    bool dormant_ = false;
     int group_ = PhysicsGroup::Static;
     float mass_ = 1.0f;
     float linearDrag_ = 0.0f;

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include <btBulletDynamicsCommon.h>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/CharacterMotor.h"
 #include "engine/physics/Collider.h"
@@ -39,6 +42,25 @@ ConvexShape toConvex(const Shape& shape) {
 
 Shape toShape(const ConvexShape& shape) {
     return std::visit([](const auto& s) -> Shape { return s; }, shape);
+}
+
+// Metres added round a moving body's box on top of its travel, and steps of travel allowed
+// for, so that limbs are awake at their places a few steps before anything can reach them.
+constexpr float kNearMargin = 1.0f;
+constexpr float kNearSteps = 4.0f;
+
+float squaredDistanceToBox(Vec3 p, Vec3 lo, Vec3 hi) {
+    const float dx = std::max({lo.x - p.x, 0.0f, p.x - hi.x});
+    const float dy = std::max({lo.y - p.y, 0.0f, p.y - hi.y});
+    const float dz = std::max({lo.z - p.z, 0.0f, p.z - hi.z});
+    return dx * dx + dy * dy + dz * dz;
+}
+
+float distanceToSegment(Vec3 p, Vec3 a, Vec3 b) {
+    const Vec3 ab = b - a;
+    const float len2 = dot(ab, ab);
+    const float t = len2 > 0 ? clamp(dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return distance(p, a + ab * t);
 }
 
 // A kinematic body sweeps to its transform's new place (and pushes what is in the way),
@@ -168,11 +190,29 @@ void PhysicsSystem::rebuildCollider(Collider& c) {
     }
 }
 
+std::shared_ptr<CharacterLimbs> PhysicsSystem::limbsOf(Rigidbody& rb) {
+    Object* character = nullptr;
+    for (Object* o = &rb.object(); o && !character; o = o->parent())
+        if (o->getComponent<CharacterController>()) character = o;
+    if (!character) return nullptr;
+    std::weak_ptr<CharacterLimbs>& slot = characters_[character->handleId().index];
+    std::shared_ptr<CharacterLimbs> limbs = slot.lock();
+    if (!limbs || limbs->character.get() != character) {
+        limbs = std::make_shared<CharacterLimbs>();
+        limbs->character = character;
+        slot = limbs;
+    }
+    if (std::none_of(limbs->bodies.begin(), limbs->bodies.end(), [&](const Ref<Rigidbody>& r) { return r.get() == &rb; }))
+        limbs->bodies.push_back(&rb);
+    return limbs;
+}
+
 void PhysicsSystem::rebuildRigidbody(Rigidbody& rb) {
     if (!rb.isActiveAndEnabled()) {
         rb.body_.reset();
         return;
     }
+    rb.limbs_ = limbsOf(rb);
     // The rigid body's shape: every enabled solid collider on its object and below, down to
     // objects that carry a rigid body of their own.
     const Transform& frame = rb.object().transform();
@@ -274,16 +314,93 @@ void PhysicsSystem::rebuildCharacter(CharacterController& cc) {
     }
 }
 
+void PhysicsSystem::gatherNearby() {
+    nearby_.clear();
+    for (auto& ref : rigidbodies_) {
+        PhysicsBody& body = *ref.get()->body_;
+        if (body.isKinematic() || !body.enabled()) continue;
+        const btBroadphaseProxy* proxy = body.bullet().getBroadphaseHandle();
+        if (!proxy) continue;
+        const float grow = kNearMargin + length(body.linearVelocity()) * dt_ * kNearSteps;
+        const Vec3 g{grow, grow, grow};
+        nearby_.push_back({fromBullet(proxy->m_aabbMin) - g, fromBullet(proxy->m_aabbMax) + g});
+    }
+    for (auto& ref : standalone_) {
+        PhysicsBody& body = *ref.get()->body_;
+        const btBroadphaseProxy* proxy = body.bullet().getBroadphaseHandle();
+        if (!body.isTrigger() || !body.enabled() || !proxy) continue;
+        const Vec3 g{kNearMargin, kNearMargin, kNearMargin};
+        nearby_.push_back({fromBullet(proxy->m_aabbMin) - g, fromBullet(proxy->m_aabbMax) + g});
+    }
+    // Now and then, forget the characters that are gone.
+    if (steps_ % 512 == 0) std::erase_if(characters_, [](const auto& entry) { return entry.second.expired(); });
+}
+
+bool PhysicsSystem::needed(CharacterLimbs& limbs) {
+    if (limbs.decidedAt == steps_) return limbs.needed;
+    limbs.decidedAt = steps_;
+    Object* character = limbs.character.get();
+    if (!character) return limbs.needed = true;
+    const Vec3 at = character->transform().position();
+    const float reach2 = limbs.reach * limbs.reach;
+    limbs.needed = std::any_of(nearby_.begin(), nearby_.end(),
+                               [&](const Box& b) { return squaredDistanceToBox(at, b.lo, b.hi) <= reach2; });
+    return limbs.needed;
+}
+
+void PhysicsSystem::wake(CharacterLimbs& limbs) {
+    limbs.needed = true;
+    limbs.decidedAt = steps_;
+    for (auto& ref : limbs.bodies) {
+        Rigidbody* rb = ref.get();
+        if (!rb || !rb->body_ || !rb->body_->dormant()) continue;
+        const Transform& t = rb->object().transform();
+        rb->body_->wake(t.position(), t.rotation());
+        rb->syncedVersion_ = t.worldVersion();
+    }
+}
+
+void PhysicsSystem::wakeAlong(Vec3 origin, Vec3 direction, float maxDistance, float radius) {
+    if (!isFinite(origin) || !isFinite(direction) || !std::isfinite(maxDistance) || length(direction) < 1e-9f) return;
+    const Vec3 end = origin + normalize(direction) * std::max(maxDistance, 0.0f);
+    for (auto& entry : characters_) {
+        std::shared_ptr<CharacterLimbs> limbs = entry.second.lock();
+        Object* character = limbs ? limbs->character.get() : nullptr;
+        if (!character) continue;
+        if (distanceToSegment(character->transform().position(), origin, end) <= limbs->reach + radius) wake(*limbs);
+    }
+}
+
 void PhysicsSystem::syncBeforeStep() {
     prune(rigidbodies_);
+    prune(standalone_);
+    ++steps_;
+    gatherNearby();
     for (auto& ref : rigidbodies_) {
         Rigidbody& rb = *ref.get();
+        PhysicsBody& body = *rb.body_;
+        CharacterLimbs* limbs = body.isKinematic() ? rb.limbs_.get() : nullptr;
+        // Nothing near the character: its limbs may stay where they were.
+        if (limbs && !needed(*limbs)) {
+            body.setDormant(true);
+            continue;
+        }
         const Transform& t = rb.object().transform();
-        uint64_t version = t.worldVersion();
-        if (version == rb.syncedVersion_) continue;
-        // Kinematic: follow the transform. Dynamic: someone moved it; jump there.
-        follow(*rb.body_, t.position(), t.rotation());
+        Vec3 position;
+        Quat rotation;
+        const uint64_t version = t.worldPose(position, rotation);
+        if (body.dormant()) {
+            body.wake(position, rotation);
+        } else {
+            if (version == rb.syncedVersion_) continue;
+            // Kinematic: follow the transform. Dynamic: someone moved it; jump there.
+            follow(body, position, rotation);
+        }
         rb.syncedVersion_ = version;
+        if (limbs)
+            if (Object* character = limbs->character.get())
+                limbs->reach = std::max(limbs->reach,
+                                        distance(character->transform().position(), position) + body.boundingRadius());
     }
     prune(standalone_);
     for (auto& ref : standalone_) {
@@ -318,6 +435,7 @@ void PhysicsSystem::writeBack() {
 }
 
 void PhysicsSystem::fixedStep(float dt) {
+    if (std::isfinite(dt) && dt > 0) dt_ = dt;
     flush();
     syncBeforeStep();
     world_.step(dt);
@@ -371,6 +489,7 @@ std::optional<RaycastHit> PhysicsSystem::hitFrom(const std::optional<QueryHit>& 
 std::optional<RaycastHit> PhysicsSystem::raycast(Vec3 origin, Vec3 direction, float maxDistance, int mask,
                                                  bool includeTriggers) {
     flush();
+    if (mask & PhysicsGroup::Kinematic) wakeAlong(origin, direction, maxDistance);
     QueryFilter filter;
     filter.mask = mask;
     filter.includeTriggers = includeTriggers;
@@ -380,6 +499,7 @@ std::optional<RaycastHit> PhysicsSystem::raycast(Vec3 origin, Vec3 direction, fl
 std::optional<RaycastHit> PhysicsSystem::sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
                                                     int mask, bool includeTriggers) {
     flush();
+    if (mask & PhysicsGroup::Kinematic) wakeAlong(origin, direction, maxDistance, std::isfinite(radius) ? radius : 0.0f);
     QueryFilter filter;
     filter.mask = mask;
     filter.includeTriggers = includeTriggers;

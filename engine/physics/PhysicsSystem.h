@@ -4,10 +4,17 @@
 // dynamic bodies back to their transforms (parents first), then delivers trigger enter/exit
 // and collision enter to the behaviours concerned.
 //
+// A character's kinematic limbs cost nothing while no moving body, trigger or query comes
+// near the character: they are left dormant where they were and woken at their places when
+// something does (a car driving up, a round fired along them), so that everything that can
+// touch or hit them meets them where the animation has put them.
+//
 // Created on first use by a physics component of the scene (PhysicsSystem::of).
 #pragma once
 
+#include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -29,6 +36,16 @@ struct RaycastHit {
     Vec3 normal;
     // Metres from the origin.
     float distance = 0;
+};
+
+// The kinematic limbs of one character, and whether something is near enough to need them.
+struct CharacterLimbs {
+    Ref<Object> character;
+    std::vector<Ref<Rigidbody>> bodies;
+    // Metres from the character's origin that its limbs have been seen to reach.
+    float reach = 2.5f;
+    uint64_t decidedAt = 0;
+    bool needed = true;
 };
 
 class PhysicsSystem : public Service {
@@ -53,6 +70,11 @@ public:
     std::optional<RaycastHit> sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
                                          int mask = PhysicsGroup::Solid, bool includeTriggers = false);
 
+    // Wakes the dormant limbs of characters within `radius` of the segment from `origin`
+    // along `direction` for `maxDistance` metres, so that a query made straight on the world
+    // (a weapon's rounds) meets them where they are. The casts above do this themselves.
+    void wakeAlong(Vec3 origin, Vec3 direction, float maxDistance, float radius = 0);
+
     // Component side: something about it changed and must be rebuilt.
     void queue(Collider& collider);
     void queue(Rigidbody& rigidbody);
@@ -69,6 +91,12 @@ private:
     void rebuildRigidbody(Rigidbody& rigidbody);
     void rebuildCharacter(CharacterController& controller);
     void syncBeforeStep();
+    // The limbs of the character `rb` belongs to (null when it belongs to none).
+    std::shared_ptr<CharacterLimbs> limbsOf(Rigidbody& rb);
+    // Whether a moving body or a trigger is near the character this step.
+    bool needed(CharacterLimbs& limbs);
+    void gatherNearby();
+    void wake(CharacterLimbs& limbs);
     void writeBack();
     void deliver(const std::vector<ContactEvent>& events);
     // Drops entries whose component or body is gone.
@@ -84,6 +112,16 @@ private:
     std::vector<Ref<Rigidbody>> rigidbodies_;
     std::vector<Ref<Collider>> standalone_;
     bool depthOrderStale_ = false;
+    // Characters with kinematic limbs, by the character's handle index.
+    std::unordered_map<uint32_t, std::weak_ptr<CharacterLimbs>> characters_;
+    // This step's boxes that a character's limbs must be awake near: moving bodies (grown by
+    // their travel over a few steps) and triggers.
+    struct Box {
+        Vec3 lo, hi;
+    };
+    std::vector<Box> nearby_;
+    uint64_t steps_ = 0;
+    float dt_ = 0.02f;
 };
 
 }  // namespace engine

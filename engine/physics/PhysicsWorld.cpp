@@ -1,6 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -46,6 +48,25 @@ QueryHit makeHit(const btCollisionObject* object, const btVector3& point, const 
         hit.collider = childUser ? childUser : hit.user;
     }
     return hit;
+}
+
+// Where the segment from `from` to `to` enters the box [lo, hi], as a fraction of its length
+// (0 when it starts inside), or a negative value when it misses it (a slab test).
+float segmentEntersBox(const btVector3& from, const btVector3& to, const btVector3& lo, const btVector3& hi) {
+    float enter = 0, leave = 1;
+    for (int i = 0; i < 3; ++i) {
+        const float d = to[i] - from[i];
+        if (std::fabs(d) < 1e-12f) {
+            if (from[i] < lo[i] || from[i] > hi[i]) return -1;
+            continue;
+        }
+        float t0 = (lo[i] - from[i]) / d, t1 = (hi[i] - from[i]) / d;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return -1;
+    }
+    return enter;
 }
 
 bool validCast(Vec3 origin, Vec3 direction, float maxDistance) {
@@ -216,7 +237,39 @@ std::optional<QueryHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3
     btTransform from(btQuaternion::getIdentity(), toBullet(origin));
     btTransform to(btQuaternion::getIdentity(), toBullet(origin + normalize(direction) * maxDistance));
     FilteredConvexCallback callback(from.getOrigin(), to.getOrigin(), QueryRules::from(filter), true);
-    world_->convexSweepTest(&sphere, from, to, callback);
+    if (callback.rules.mask & (PhysicsGroup::Static | PhysicsGroup::Trigger)) {
+        world_->convexSweepTest(&sphere, from, to, callback);
+    } else {
+        // Only moving bodies wanted (a car watching for the cars ahead): rather than walk the
+        // broadphase along the whole sweep, past every static box of the scene, try the moving
+        // bodies whose bounds the swept sphere meets, nearest first. Each is tested as the
+        // sweep would test it, and only a hit nearer than the best so far counts, so a body
+        // whose bounds start beyond the best hit is not tested at all. The bounds are the
+        // broadphase tree's own (a body's box, a little fatter), grown by the sphere.
+        struct Candidate {
+            float enter;
+            btRigidBody* body;
+        };
+        std::vector<Candidate> candidates;
+        const btVector3 grow(radius, radius, radius);
+        for (int i = 0, n = world_->getNonStaticRigidBodies().size(); i < n; ++i) {
+            btRigidBody* body = world_->getNonStaticRigidBodies()[i];
+            auto* proxy = static_cast<btDbvtProxy*>(body->getBroadphaseHandle());
+            if (!proxy || !proxy->leaf || !callback.needsCollision(proxy)) continue;
+            const btDbvtVolume& bounds = proxy->leaf->volume;
+            const float enter = segmentEntersBox(from.getOrigin(), to.getOrigin(), bounds.Mins() - grow, bounds.Maxs() + grow);
+            if (enter >= 0) candidates.push_back({enter, body});
+        }
+        std::sort(candidates.begin(), candidates.end(),
+                  [](const Candidate& a, const Candidate& b) { return a.enter < b.enter; });
+        // Half a metre of slack for a body that has moved a little past its bounds since the step.
+        const float slack = 0.5f / maxDistance;
+        for (const Candidate& c : candidates) {
+            if (c.enter - slack >= callback.m_closestHitFraction) break;
+            btCollisionWorld::objectQuerySingle(&sphere, from, to, c.body, c.body->getCollisionShape(),
+                                                c.body->getWorldTransform(), callback, 0);
+        }
+    }
     if (!callback.hasHit()) return std::nullopt;
     return makeHit(callback.m_hitCollisionObject, callback.m_hitPointWorld, callback.m_hitNormalWorld,
                    callback.m_closestHitFraction * maxDistance, callback.child);

@@ -68,6 +68,8 @@ private:
     std::unique_ptr<PhysicsBody> body_;
     uint64_t syncedVersion_ = ~0ull;
     int depth_ = 0;
+    // For a body that is part of a character (a limb): that character's limbs, shared.
+    std::shared_ptr<struct CharacterLimbs> limbs_;
 };
 
 void registerRigidbody(Registry& registry);

@@ -233,7 +233,15 @@ bool PrefsStore::terminationRequested() { return gTerminationRequested != 0; }
 
 const PrefsStore::Entry* PrefsStore::find(std::string_view key) const {
     auto it = entries_.find(key);
-    return it == entries_.end() ? nullptr : &it->second;
+    const Entry* e = it == entries_.end() ? nullptr : &it->second;
+    if (tracking_) noteUse(key, e, true);
+    return e;
+}
+
+void PrefsStore::noteUse(std::string_view key, const Entry* read, bool isRead) const {
+    if (used_.find(key) != used_.end()) return;
+    used_.emplace(std::string(key), true);
+    if (isRead && read) firstReads_.push_back({std::string(key), read->type, read->i, read->f});
 }
 
 int PrefsStore::getInt(std::string_view key) const { return getInt(key, 0); }
@@ -260,6 +268,7 @@ PrefsStore::ValueType PrefsStore::typeOf(std::string_view key) const {
 }
 
 void PrefsStore::setInt(std::string_view key, int value) {
+    if (tracking_) noteUse(key, nullptr, false);
     auto it = entries_.find(key);
     if (it == entries_.end()) it = entries_.emplace(std::string(key), Entry{}).first;
     else if (it->second.type == ValueType::Int && it->second.i == value) return;
@@ -270,6 +279,7 @@ void PrefsStore::setInt(std::string_view key, int value) {
 
 void PrefsStore::setFloat(std::string_view key, float value) {
     if (std::isnan(value)) return;
+    if (tracking_) noteUse(key, nullptr, false);
     auto it = entries_.find(key);
     if (it == entries_.end()) {
         it = entries_.emplace(std::string(key), Entry{}).first;

@@ -109,6 +109,18 @@ public:
     // Writes every dirty key in one transaction. On failure the values stay dirty.
     CommitResult commit();
 
+    // A replay keeps the stored values its run started from. While tracking, the first use of
+    // each key is noted; a first use that is a read of a present key is kept with the value it
+    // found (a key written before any read needs no starting value).
+    struct StoredValue {
+        std::string key;
+        ValueType type = ValueType::Int;
+        int i = 0;
+        float f = 0.0f;
+    };
+    void trackFirstReads(bool on) { tracking_ = on; }
+    const std::vector<StoredValue>& firstReads() const { return firstReads_; }
+
     // Keys changed since the last successful commit.
     std::size_t dirtyCount() const { return dirty_.size(); }
     const Counters& counters() const { return counters_; }
@@ -130,6 +142,8 @@ private:
     explicit PrefsStore(std::string path);
 
     const Entry* find(std::string_view key) const;
+    // Tracking first uses: `read` is the entry a read found (null for a write or an absent key).
+    void noteUse(std::string_view key, const Entry* read, bool isRead) const;
     void markDirty(Map::value_type& kv);
 
     // Open steps; each returns an empty string on success, else what went wrong, and sets
@@ -167,6 +181,10 @@ private:
     bool offline_ = false;
     // Steady-clock seconds of the last try to connect again.
     double lastReconnect_ = -1e9;
+    // First uses while tracking (see trackFirstReads).
+    bool tracking_ = false;
+    mutable std::unordered_map<std::string, bool, KeyHash, std::equal_to<>> used_;
+    mutable std::vector<StoredValue> firstReads_;
 };
 
 struct PrefsStore::OpenResult {

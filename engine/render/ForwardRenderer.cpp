@@ -24,13 +24,19 @@ using gfx::Vec3;
 constexpr float kShadowCasterReach = 200.0f;
 constexpr int kShadowUnit = 1;
 
-// The shader encodes its output with gamma 2, so colours go in squared.
-Vec3 linear(const gfx::Color& c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
+// Scene exposure before tone mapping.
+constexpr float kExposure = 1.0f;
+// The ambient colours are given as sRGB looks; in linear light they need this much more
+// strength to fill shadows the way those colours suggest.
+constexpr float kAmbientStrength = 2.2f;
+
+float srgbToLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+Vec3 linear(const gfx::Color& c) { return {srgbToLinear(c.r), srgbToLinear(c.g), srgbToLinear(c.b)}; }
 
 void uniform3(int location, Vec3 v) { glUniform3f(location, v.x, v.y, v.z); }
 
-// The sky made from a camera's clear colour: that colour overhead, a lighter haze at the
-// horizon and a darker one below it.
+// The sky made from a camera's clear colour, as it shows on screen (sRGB): that colour
+// overhead, a lighter haze at the horizon and a darker one below it.
 struct SkyColors {
     Vec3 zenith, horizon, below;
 };
@@ -41,11 +47,13 @@ SkyColors skyFrom(const gfx::Color& c) {
     return {zenith, horizon, horizon * 0.55f};
 }
 
-// Where distant geometry fades to: the sky's horizon, or the flat clear colour.
-gfx::Color fogColor(const CameraView& camera) {
-    if (camera.clear != CameraClear::Sky) return camera.clearColor;
-    Vec3 h = skyFrom(camera.clearColor).horizon;
-    return {h.x, h.y, h.z, 1};
+Vec3 linear(Vec3 display) { return linear(gfx::Color{display.x, display.y, display.z, 1}); }
+
+// Where distant geometry fades to, as it shows on screen: the sky's horizon, or the flat
+// clear colour.
+Vec3 fogColor(const CameraView& camera) {
+    if (camera.clear != CameraClear::Sky) return {camera.clearColor.r, camera.clearColor.g, camera.clearColor.b};
+    return skyFrom(camera.clearColor).horizon;
 }
 
 Mat4 projectionFor(const CameraView& camera, float aspect, float farZ) {
@@ -68,6 +76,24 @@ std::unique_ptr<ForwardRenderer> ForwardRenderer::create(bool es, std::string& e
     if (!r->depth_) return nullptr;
     r->sky_ = ShaderProgram::build("sky", shaders::kSkyVertex, shaders::kSkyFragment, es, error);
     if (!r->sky_) return nullptr;
+    r->particle_ = ShaderProgram::build("particle", shaders::kParticleVertex, shaders::kParticleFragment, es, error);
+    if (!r->particle_) return nullptr;
+    r->fxaa_ = ShaderProgram::build("fxaa", shaders::kSkyVertex, shaders::kFxaaFragment, es, error);
+    if (!r->fxaa_) return nullptr;
+    // Particles: per-instance centre and size, colour, and kind, from one stream buffer.
+    glGenVertexArrays(1, &r->particleVao_);
+    glGenBuffers(1, &r->particleBuffer_);
+    glBindVertexArray(r->particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, r->particleBuffer_);
+    const int sizes[3] = {4, 4, 2};
+    for (GLuint a = 0, offset = 0; a < 3; offset += static_cast<GLuint>(sizes[a]), ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, 10 * sizeof(float),
+                              reinterpret_cast<void*>(static_cast<std::uintptr_t>(offset * sizeof(float))));
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     // The sky's triangle has no vertex buffers, but a core context draws only with a VAO.
     glGenVertexArrays(1, &r->skyVao_);
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -90,6 +116,8 @@ ForwardRenderer::~ForwardRenderer() {
     if (shadowMap_) glDeleteTextures(1, &shadowMap_);
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
+    if (particleBuffer_) glDeleteBuffers(1, &particleBuffer_);
 }
 
 void ForwardRenderer::setQuality(int level, bool applyExpensiveChanges) {
@@ -106,10 +134,12 @@ void ForwardRenderer::setQuality(int level, bool applyExpensiveChanges) {
 void ForwardRenderer::releaseTargets() {
     if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
     if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
-    unsigned buffers[3] = {sceneColor_, sceneDepth_, resolveColor_};
+    unsigned buffers[3] = {sceneTexture_ ? 0u : sceneColor_, sceneDepth_, resolveColor_};
     for (unsigned b : buffers)
         if (b) glDeleteRenderbuffers(1, &b);
+    if (sceneTexture_) glDeleteTextures(1, &sceneColor_);
     sceneFbo_ = resolveFbo_ = sceneColor_ = sceneDepth_ = resolveColor_ = 0;
+    sceneTexture_ = false;
     targetWidth_ = targetHeight_ = 0;
     samples_ = -1;
 }
@@ -117,11 +147,14 @@ void ForwardRenderer::releaseTargets() {
 void ForwardRenderer::ensureTargets(int width, int height) {
     int samples = std::min(quality_.msaaSamples, maxSamples_);
     if (samples < 2) samples = 0;
-    if (width == targetWidth_ && height == targetHeight_ && samples == samples_) return;
+    // FXAA reads the finished picture, so it is drawn into a texture.
+    const bool texture = samples == 0 && quality_.fxaa;
+    if (width == targetWidth_ && height == targetHeight_ && samples == samples_ && texture == sceneTexture_) return;
     releaseTargets();
     targetWidth_ = width;
     targetHeight_ = height;
     samples_ = samples;
+    sceneTexture_ = texture;
 
     auto storage = [&](unsigned rb, GLenum format, int s) {
         glBindRenderbuffer(GL_RENDERBUFFER, rb);
@@ -129,12 +162,24 @@ void ForwardRenderer::ensureTargets(int width, int height) {
         else glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
     };
     glGenFramebuffers(1, &sceneFbo_);
-    glGenRenderbuffers(1, &sceneColor_);
     glGenRenderbuffers(1, &sceneDepth_);
-    storage(sceneColor_, GL_RGBA8, samples);
     storage(sceneDepth_, GL_DEPTH_COMPONENT24, samples);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    if (texture) {
+        glGenTextures(1, &sceneColor_);
+        glBindTexture(GL_TEXTURE_2D, sceneColor_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+    } else {
+        glGenRenderbuffers(1, &sceneColor_);
+        storage(sceneColor_, GL_RGBA8, samples);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
     if (samples > 0) {
         glGenFramebuffers(1, &resolveFbo_);
@@ -171,8 +216,10 @@ void ForwardRenderer::ensureShadowMap(int size) {
 }
 
 void ForwardRenderer::render(const DrawList& list, std::span<const CameraView> cameras,
-                             const DirectionalLight* light, int width, int height) {
+                             const DirectionalLight* light, int width, int height,
+                             std::span<const ParticleSprite> particles) {
     stats_ = {};
+    particles_ = particles;
     width = std::max(width, 1);
     height = std::max(height, 1);
     const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * quality_.resolutionScale)));
@@ -220,6 +267,25 @@ void ForwardRenderer::render(const DrawList& list, std::span<const CameraView> c
     for (const CameraView* camera : order) cameraPass(list, *camera, light, sceneWidth, sceneHeight);
     glDisable(GL_SCISSOR_TEST);
 
+    if (sceneTexture_) {
+        // Smoothed and scaled onto the window in one pass.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(fxaa_->id());
+        glUniform2f(fxaa_->uniform("uTexel"), 1.0f / static_cast<float>(sceneWidth), 1.0f / static_cast<float>(sceneHeight));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, sceneColor_);
+        glBindVertexArray(skyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+        glEnable(GL_CULL_FACE);
+        glEnable(GL_DEPTH_TEST);
+        glBindVertexArray(0);
+        glUseProgram(0);
+        return;
+    }
     // Resolve the samples, then scale onto the window.
     unsigned source = sceneFbo_;
     if (samples_ > 0) {
@@ -353,9 +419,13 @@ void ForwardRenderer::cameraPass(const DrawList& list, const CameraView& camera,
     Vec3 toLight = -gfx::normalize(l.direction);
     uniform3(p.uniform("uToLight"), toLight);
     uniform3(p.uniform("uLightColor"), linear(l.color) * l.intensity);
-    uniform3(p.uniform("uSkyAmbient"), linear(l.skyAmbient));
-    uniform3(p.uniform("uGroundAmbient"), linear(l.groundAmbient));
-    uniform3(p.uniform("uFogColor"), linear(fogColor(camera)));
+    uniform3(p.uniform("uSkyAmbient"), linear(l.skyAmbient) * kAmbientStrength);
+    uniform3(p.uniform("uGroundAmbient"), linear(l.groundAmbient) * kAmbientStrength);
+    uniform3(p.uniform("uFogColor"), fogColor(camera));
+    const SkyColors sky = skyFrom(camera.clearColor);
+    uniform3(p.uniform("uSkyZenith"), linear(sky.zenith));
+    uniform3(p.uniform("uSkyHorizon"), linear(sky.horizon));
+    glUniform1f(p.uniform("uExposure"), kExposure);
     bool fog = camera.fog && !camera.orthographic;
     glUniform2f(p.uniform("uFogRange"), fog ? farZ * 0.45f : 0.0f, fog ? farZ : 0.0f);
     glUniform1i(p.uniform("uShadowMode"), shadowMode_);
@@ -368,6 +438,36 @@ void ForwardRenderer::cameraPass(const DrawList& list, const CameraView& camera,
     int calls = 0;
     drawVisible(list, false, calls, stats_.instances);
     stats_.drawCalls += calls;
+    if (!camera.orthographic && !particles_.empty()) drawParticles(world, viewProjection);
+}
+
+void ForwardRenderer::drawParticles(const Mat4& cameraWorld, const Mat4& viewProjection) {
+    particleData_.clear();
+    for (const ParticleSprite& s : particles_) {
+        particleData_.insert(particleData_.end(), {s.position.x, s.position.y, s.position.z, s.size, s.color.r, s.color.g,
+                                                   s.color.b, s.color.a, s.additive ? 1.0f : 0.0f, s.flat ? 1.0f : 0.0f});
+    }
+    ShaderProgram& p = *particle_;
+    glUseProgram(p.id());
+    glUniformMatrix4fv(p.uniform("uViewProj"), 1, GL_FALSE, viewProjection.m);
+    uniform3(p.uniform("uCameraRight"), gfx::normalize(gfx::column(cameraWorld, 0)));
+    uniform3(p.uniform("uCameraUp"), gfx::normalize(gfx::column(cameraWorld, 1)));
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData_.size() * sizeof(float)), particleData_.data(),
+                 GL_STREAM_DRAW);
+    // Blended over the solid scene, tested against its depth but writing none.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(particles_.size()));
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    ++stats_.drawCalls;
+    stats_.particles += static_cast<int>(particles_.size());
 }
 
 void ForwardRenderer::drawSky(const CameraView& camera, const Mat4& viewProjection, const DirectionalLight* light) {
@@ -378,14 +478,16 @@ void ForwardRenderer::drawSky(const CameraView& camera, const Mat4& viewProjecti
     uniform3(p.uniform("uZenith"), sky.zenith);
     uniform3(p.uniform("uHorizon"), sky.horizon);
     uniform3(p.uniform("uBelow"), sky.below);
-    Vec3 glow{};
+    Vec3 sun{};
     Vec3 toLight{0, 1, 0};
     if (light) {
         toLight = -gfx::normalize(light->direction);
-        glow = Vec3{light->color.r, light->color.g, light->color.b} * (0.5f * std::max(light->intensity, 0.0f));
+        sun = Vec3{light->color.r, light->color.g, light->color.b} * std::max(light->intensity, 0.0f);
     }
     uniform3(p.uniform("uToLight"), toLight);
-    uniform3(p.uniform("uSunGlow"), glow);
+    uniform3(p.uniform("uSunColor"), sun);
+    glUniform1i(p.uniform("uCloudOctaves"), std::clamp(quality_.cloudOctaves, 0, 6));
+    glUniform1f(p.uniform("uCloudCover"), 0.45f);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -399,11 +501,16 @@ void ForwardRenderer::drawSky(const CameraView& camera, const Mat4& viewProjecti
 
 void ForwardRenderer::drawVisible(const DrawList& list, bool depthOnly, int& calls, int& instances) {
     const auto& items = list.items();
+    auto see = [](const DrawItem& d) { return d.material->color.a < 1; };
     // Depth-only passes group by mesh alone: the material does not matter to depth.
     std::sort(visible_.begin(), visible_.end(), [&](std::uint32_t a, std::uint32_t b) {
         const DrawItem& x = items[a];
         const DrawItem& y = items[b];
-        if (!depthOnly && x.material != y.material) return std::less<const Material*>()(x.material, y.material);
+        // See-through surfaces go last, over everything opaque.
+        if (!depthOnly && x.material != y.material) {
+            if (see(x) != see(y)) return see(y);
+            return std::less<const Material*>()(x.material, y.material);
+        }
         if (x.mesh != y.mesh) return std::less<const Mesh*>()(x.mesh, y.mesh);
         return a < b;
     });
@@ -428,11 +535,21 @@ void ForwardRenderer::drawVisible(const DrawList& list, bool depthOnly, int& cal
             const Material& m = *first.material;
             boundMaterial = &m;
             uniform3(p.uniform("uColor"), linear(m.color));
+            glUniform1f(p.uniform("uOpacity"), std::clamp(m.color.a, 0.0f, 1.0f));
+            if (m.color.a < 1) {
+                // Blended over what is drawn, and leaving the depth for what is behind it.
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            }
             uniform3(p.uniform("uEmissive"), linear(m.emissive));
             float smoothness = 1.0f - std::clamp(m.roughness, 0.0f, 1.0f);
             glUniform1f(p.uniform("uShininess"), std::exp2(10.0f * smoothness + 1.0f));
             glUniform1f(p.uniform("uSpecular"), smoothness * smoothness * 0.8f);
             glUniform2f(p.uniform("uUvScale"), m.uvScaleU, m.uvScaleV);
+            glUniform1f(p.uniform("uWorldTile"), std::max(m.worldTile, 0.0f));
+            glUniform1i(p.uniform("uFlatTops"), m.flatTops ? 1 : 0);
+            glUniform1f(p.uniform("uClearCoat"), std::clamp(m.clearCoat, 0.0f, 1.0f));
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, m.texture ? m.texture->id() : white_->id());
         }
@@ -452,6 +569,8 @@ void ForwardRenderer::drawVisible(const DrawList& list, bool depthOnly, int& cal
         if (!depthOnly) stats_.triangles += mesh.indexCount() / 3 * count;
         start = end;
     }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
 }
 
 }  // namespace engine

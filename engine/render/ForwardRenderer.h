@@ -1,6 +1,7 @@
 // The forward renderer: draws a DrawList through a list of cameras with one directional
 // light, into an offscreen target sized by the quality level's resolution scale and
-// multisampling, then scales it onto the window's back buffer.
+// multisampling, then scales it onto the window's back buffer (smoothing its edges with FXAA
+// where the level asks for that instead of samples).
 //
 // Per frame: a shadow pass (when the light casts shadows and the quality level allows them)
 // for the camera that fills most of the screen, then each camera in depth order: clear its
@@ -15,6 +16,7 @@
 #include "engine/render/CameraView.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Particles.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderStats.h"
 
@@ -49,8 +51,9 @@ public:
 
     // Draws one frame into the window's back buffer of `width` x `height` pixels. `light`
     // may be null (ambient light only). Cameras with an empty viewport are skipped.
+    // `particles` are drawn blended over the solid geometry of perspective cameras.
     void render(const DrawList& list, std::span<const CameraView> cameras, const DirectionalLight* light,
-                int width, int height);
+                int width, int height, std::span<const ParticleSprite> particles = {});
 
     const RenderStats& stats() const { return stats_; }
 
@@ -64,11 +67,15 @@ private:
                     int sceneHeight);
     // The gradient sky of a CameraClear::Sky camera, behind whatever follows.
     void drawSky(const CameraView& camera, const gfx::Mat4& viewProjection, const DirectionalLight* light);
+    void drawParticles(const gfx::Mat4& cameraWorld, const gfx::Mat4& viewProjection);
     // Sorts `visible_` by material and mesh, uploads their matrices and draws each run.
     void drawVisible(const DrawList& list, bool depthOnly, int& calls, int& instances);
 
-    std::unique_ptr<ShaderProgram> lit_, depth_, sky_;
+    std::unique_ptr<ShaderProgram> lit_, depth_, sky_, particle_, fxaa_;
     unsigned skyVao_ = 0;
+    unsigned particleVao_ = 0, particleBuffer_ = 0;
+    std::vector<float> particleData_;
+    std::span<const ParticleSprite> particles_;
     std::unique_ptr<Texture> white_;
     QualitySettings quality_ = QualitySettings::forLevel(3);
     RenderStats stats_;
@@ -81,6 +88,8 @@ private:
     unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     unsigned resolveFbo_ = 0, resolveColor_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0, samples_ = -1;
+    // The scene's colour is a texture (for FXAA) rather than a renderbuffer.
+    bool sceneTexture_ = false;
     int maxSamples_ = 0;
 
     unsigned shadowFbo_ = 0, shadowMap_ = 0;

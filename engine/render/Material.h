@@ -1,5 +1,5 @@
-// How a surface looks: base colour (sRGB, alpha unused: everything is opaque), roughness,
-// emitted light and an optional texture multiplied into the colour.
+// How a surface looks: base colour (sRGB; alpha below 1 is see-through, blended), roughness,
+// emitted light, an optional texture multiplied into the colour and a clear coat.
 #pragma once
 
 #include "engine/render/RenderMath.h"
@@ -21,8 +21,19 @@ struct Material {
     const Texture* texture = nullptr;
     // Image file for `texture`, for materials defined in content; the scene renderer loads it.
     std::string textureFile;
+    // Built-in procedural texture by name (see TexturePatterns.h), used when `textureFile` is empty.
+    std::string pattern;
     // Texture repeats across the mesh's 0..1 coordinates.
     float uvScaleU = 1, uvScaleV = 1;
+    // When above 0, the texture is laid on the world instead: repeats per metre along the
+    // surface's main axis, so a stretched box keeps the pattern's scale.
+    float worldTile = 0;
+    // With world mapping, faces looking up or down show the texture's corner (a facade's
+    // plain wall, not its windows, on a roof).
+    bool flatTops = false;
+    // 0..1: a clear lacquer over the colour (car paint), with its own sharp highlight and
+    // the sky seen in it at grazing angles.
+    float clearCoat = 0;
 };
 
 }  // namespace engine

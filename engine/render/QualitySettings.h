@@ -9,14 +9,19 @@ struct QualitySettings {
     int shadowMapSize = 2048;
     // Shadows are drawn up to this distance from the camera, in metres.
     float shadowDistance = 60;
-    // Soft shadows sample a (2r+1) x (2r+1) grid of shadow-map texels.
+    // Soft shadows sample a (2r+1) x (2r+1) grid of filtered shadow-map lookups (0: one).
     int softShadowRadius = 1;
     // Multisample anti-aliasing samples; 0 for none.
     int msaaSamples = 2;
+    // Edge smoothing as a pass over the finished picture, where multisampling is off: far
+    // cheaper than samples on a software rasteriser, and no extra memory.
+    bool fxaa = false;
     // Nothing farther than this from a perspective camera is drawn, in metres.
     float drawDistance = 500;
     // The scene renders at this fraction of the window's size and is scaled up.
     float resolutionScale = 1;
+    // Noise octaves of the sky's clouds; 0 draws a clear sky.
+    int cloudOctaves = 4;
 
     static constexpr int kLowest = 0;
     static constexpr int kHighest = 5;

@@ -9,7 +9,11 @@
 //                 "roughness": 0.3,             // 0 smooth .. 1 matte
 //                 "emissive": [0, 0, 0],        // light given off, sRGB, may exceed 1
 //                 "texture": "textures/a.png",  // relative to the materials file
-//                 "uvScale": [4, 4] } }         // texture repeats
+//                 "pattern": "asphalt",         // or a built-in texture (TexturePatterns.h)
+//                 "uvScale": [4, 4],            // texture repeats
+//                 "worldTile": 0.25,            // or repeats per metre, laid on the world
+//                 "flatTops": false,            // world-laid: plain tops (facades)
+//                 "clearCoat": 1 } }            // lacquer over the colour, 0..1
 #pragma once
 
 #include "engine/core/FieldTraits.h"
@@ -54,6 +58,8 @@ public:
     void addMesh(const std::string& name, MeshData mesh);
     void addMaterial(Material material);
 
+    // A shapes file (ShapeFile.h): its meshes by name; problems as "file: /pointer: message".
+    void loadShapes(const std::string& path, std::vector<std::string>& errors);
     // A materials file as described above; problems read "file: /pointer: message".
     void loadMaterials(const std::string& path, std::vector<std::string>& errors);
     // The same from parsed JSON; texture paths are taken relative to `baseFolder`.

@@ -14,6 +14,8 @@ struct RenderStats {
     int culled = 0;
     int triangles = 0;
     int cameras = 0;
+    // Particle sprites drawn, summed over cameras.
+    int particles = 0;
 };
 
 }  // namespace engine

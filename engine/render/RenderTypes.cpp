@@ -4,6 +4,7 @@
 #include "engine/render/FollowCamera.h"
 #include "engine/render/Light.h"
 #include "engine/render/OrbitCamera.h"
+#include "engine/render/Outfit.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -14,6 +15,7 @@ void registerRenderTypes(Registry& registry) {
     registerLight(registry);
     registerFollowCamera(registry);
     registerOrbitCamera(registry);
+    registerOutfit(registry);
 }
 
 }  // namespace engine

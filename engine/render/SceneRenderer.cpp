@@ -6,13 +6,20 @@
 #include "engine/render/GraphicsQuality.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Particles.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TexturePatterns.h"
 
 #include <cstdio>
 
 namespace engine {
+
+namespace {
+// Edge of a pattern texture: sharp at a few metres, 340 KB with its mipmaps.
+constexpr int kPatternSize = 256;
+}  // namespace
 
 SceneRenderer::SceneRenderer(ForwardRenderer& renderer, const RenderAssets& assets)
     : renderer_(renderer), assets_(assets), assetsVersion_(assets.version()) {}
@@ -25,7 +32,7 @@ void SceneRenderer::applyQuality(const GraphicsQuality& quality) {
     renderer_.setQuality(quality.level(), quality.applyExpensiveChanges());
 }
 
-void SceneRenderer::render(const Scene& scene, int width, int height) {
+void SceneRenderer::render(const Scene& scene, int width, int height, ParticleSystem* particles) {
     if (assets_.version() != assetsVersion_) {
         // The catalogue changed: rebuild GPU copies as they are met again.
         assetsVersion_ = assets_.version();
@@ -36,7 +43,9 @@ void SceneRenderer::render(const Scene& scene, int width, int height) {
     cameras_.clear();
     haveLight_ = false;
     for (const auto& root : scene.roots()) gather(*root);
-    renderer_.render(list_, cameras_, haveLight_ ? &light_ : nullptr, width, height);
+    std::span<const ParticleSprite> sprites;
+    if (particles) sprites = particles->sprites();
+    renderer_.render(list_, cameras_, haveLight_ ? &light_ : nullptr, width, height, sprites);
 }
 
 void SceneRenderer::gather(const Object& object) {
@@ -80,6 +89,17 @@ const Material* SceneRenderer::gpuMaterial(const std::string& name) {
             if (!loaded && missingTextures_.insert(m.textureFile).second)
                 std::fprintf(stderr, "render: warning: %s\n", error.c_str());
             t = textures_.emplace(m.textureFile, std::move(loaded)).first;
+        }
+        m.texture = t->second.get();
+    } else if (!m.pattern.empty() && !m.texture) {
+        // Patterns share one texture per name, keyed apart from file paths.
+        const std::string key = "pattern:" + m.pattern;
+        auto t = textures_.find(key);
+        if (t == textures_.end()) {
+            std::vector<std::uint8_t> pixels = texturePatternPixels(m.pattern, kPatternSize);
+            std::unique_ptr<Texture> made;
+            if (!pixels.empty()) made = std::make_unique<Texture>(kPatternSize, kPatternSize, pixels.data());
+            t = textures_.emplace(key, std::move(made)).first;
         }
         m.texture = t->second.get();
     }

@@ -22,6 +22,7 @@ namespace engine {
 class GraphicsQuality;
 class Mesh;
 class Object;
+class ParticleSystem;
 class RenderAssets;
 class Scene;
 class Texture;
@@ -35,8 +36,9 @@ public:
 
     // Takes the level from the service when it changed since the last call.
     void applyQuality(const GraphicsQuality& quality);
-    // One frame into the window's back buffer of `width` x `height` pixels.
-    void render(const Scene& scene, int width, int height);
+    // One frame into the window's back buffer of `width` x `height` pixels, with the
+    // particles of `particles` (may be null) over it.
+    void render(const Scene& scene, int width, int height, ParticleSystem* particles = nullptr);
 
     // What the last render drew, for tests and the frame-time overlay.
     const DrawList& drawList() const { return list_; }

@@ -8,7 +8,10 @@ extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+extern const char* const kFxaaFragment;
 
 }  // namespace engine::shaders

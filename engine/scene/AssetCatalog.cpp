@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/render/ShapeFile.h"
 #include "engine/scene/ContentDir.h"
 #include "engine/scene/JsonFile.h"
 #include "engine/scene/MaterialFile.h"
@@ -20,6 +21,7 @@ AssetCatalog& AssetCatalog::instance() {
         ContentDir dir = ContentDir::standard();
         c->add("mesh", primitiveMeshNames());
         c->add("material", std::string("Default"));
+        c->addSource("mesh", [dir] { return shapeNames(dir.shapes()); });
         c->addSource("template", [dir] {
             std::vector<std::string> names;
             std::error_code ec;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/render/ShapeFile.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/JsonFile.h"
 #include "engine/scene/MaterialFile.h"
@@ -52,8 +53,11 @@ std::vector<std::string> checkContent(const std::vector<std::string>& files, con
         for (auto& e : list.entries()) checkScene(e.file, templates, problems);
         for (auto& name : templates.names()) templates.get(name, problems);
         if (fileExists(dir.materials())) readMaterialFile(dir.materials(), problems);
-        return problems.lines();
+        std::vector<std::string> out = problems.lines();
+        if (fileExists(dir.shapes())) readShapeFile(dir.shapes(), out);
+        return out;
     }
+    std::vector<std::string> shapeProblems;
     for (auto& file : files) {
         fs::path p(file);
         std::string base = p.filename().string();
@@ -62,6 +66,8 @@ std::vector<std::string> checkContent(const std::vector<std::string>& files, con
             BuildList::read(ContentDir{parent.empty() ? "." : parent}, problems);
         } else if (base == "materials.json") {
             readMaterialFile(file, problems);
+        } else if (base == "shapes.json") {
+            readShapeFile(file, shapeProblems);
         } else if (p.parent_path().filename() == "templates") {
             checkTemplateFile(file, problems);
         } else {
@@ -69,7 +75,9 @@ std::vector<std::string> checkContent(const std::vector<std::string>& files, con
             checkScene(file, templates, problems);
         }
     }
-    return problems.lines();
+    std::vector<std::string> out = problems.lines();
+    out.insert(out.end(), shapeProblems.begin(), shapeProblems.end());
+    return out;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
-// Where content lives: build.json, scenes/, templates/, materials.json and sounds.json under
-// one root. The game finds its root once at start (findContent); tests use their own roots.
+// Where content lives: build.json, scenes/, templates/, materials.json, shapes.json and
+// sounds.json under one root. The game finds its root once at start (findContent); tests use
+// their own roots.
 #pragma once
 
 #include <string>
@@ -21,6 +22,7 @@ struct ContentDir {
     std::string templateFile(const std::string& name) const { return templates() + "/" + name + ".json"; }
     std::string materials() const { return root + "/materials.json"; }
     std::string sounds() const { return root + "/sounds.json"; }
+    std::string shapes() const { return root + "/shapes.json"; }
     // The table of shown texts in `language` (keyed by the Russian texts of the scenes).
     std::string textTable(const std::string& language) const { return root + "/text/" + language + ".json"; }
     // A path in build.json or on the command line: as given when absolute, else from the root.

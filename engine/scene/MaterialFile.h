@@ -5,8 +5,10 @@
 //
 // Colours are sRGB [r, g, b] or [r, g, b, a]; emissive may exceed 1. Roughness 0..1 (0 is
 // mirror-smooth, 1 fully matte); default 0.6. Emissive defaults to black. Optional
-// "texture" (an image file, relative to the materials file) and "uvScale" [u, v] (its
-// repeats). The renderer reads the same file for the looks; this reader checks it and gives
+// "texture" (an image file, relative to the materials file) or "pattern" (a built-in texture,
+// see render/TexturePatterns.h), "uvScale" [u, v] (its repeats) or "worldTile" (repeats per
+// metre laid on the world), "flatTops" (world-laid: plain tops) and "clearCoat" 0..1 (a
+// lacquer over the colour). The renderer reads the same file for the looks; this reader checks it and gives
 // the names to the asset catalog. "Default" is built in.
 #pragma once
 
@@ -24,7 +26,11 @@ struct MaterialEntry {
     float roughness = 0.6f;
     Color emissive{0, 0, 0, 1};
     std::string texture;
+    std::string pattern;
     Vec2 uvScale{1, 1};
+    float worldTile = 0;
+    bool flatTops = false;
+    float clearCoat = 0;
 };
 
 // Every material of the file, in name order; on any problem nothing, with every problem.

@@ -72,6 +72,7 @@ void SceneLoadService::finish(Job& job) {
     // Switched at the end of this frame; the shared holder keeps the request copyable.
     auto held = std::make_shared<std::unique_ptr<Scene>>(std::move(scene));
     std::shared_ptr<AsyncSceneLoad> handle = job.load;
+    if (onSwitch_) onSwitch_(runtime_.time().frameCount);
     runtime_.requestScene([held, handle]() -> std::unique_ptr<Scene> {
         handle->state_.store(AsyncSceneLoad::Switched, std::memory_order_release);
         return std::move(*held);
@@ -80,6 +81,13 @@ void SceneLoadService::finish(Job& job) {
 
 void SceneLoadService::endFrame() {
     for (size_t i = 0; i < jobs_.size();) {
+        if (switchGate_ && !jobs_[i].load->replaced_) {
+            if (!switchGate_(runtime_.time().frameCount)) {
+                ++i;
+                continue;
+            }
+            if (jobs_[i].worker.joinable()) jobs_[i].worker.join();
+        }
         if (deterministic_ && jobs_[i].worker.joinable()) {
             jobs_[i].worker.join();  // finish() joins only joinable workers
         }

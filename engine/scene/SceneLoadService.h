@@ -5,6 +5,7 @@
 // report done without switching.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -37,6 +38,11 @@ public:
     // same script gives the same frames whatever the machine's speed.
     void setDeterministic(bool on) { deterministic_ = on; }
     bool deterministic() const { return deterministic_; }
+    // Replays: `onSwitch` hears the frame (Time::frameCount) at whose end a load asks to
+    // switch; while `switchGate` is set, a built load waits for the gate's yes (a replay
+    // switches in the frame the recorded run did), and is waited for then.
+    void setOnSwitch(std::function<void(uint64_t frame)> f) { onSwitch_ = std::move(f); }
+    void setSwitchGate(std::function<bool(uint64_t frame)> gate) { switchGate_ = std::move(gate); }
     // Every load under way stops and reports done without switching.
     void replaceAll();
     size_t running() const { return jobs_.size(); }
@@ -53,6 +59,8 @@ private:
     Runtime& runtime_;
     bool deterministic_ = false;
     std::vector<Job> jobs_;
+    std::function<void(uint64_t)> onSwitch_;
+    std::function<bool(uint64_t)> switchGate_;
 };
 
 }  // namespace engine

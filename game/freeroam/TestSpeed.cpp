@@ -4,7 +4,9 @@
 
 #include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
+#include "game/freeroam/Timer.h"
 #include "game/freeroam/WholeNumber.h"
+#include "game/records/RecordBook.h"
 
 namespace game {
 
@@ -20,7 +22,13 @@ void TestSpeed::update() {
     ActiveVehicle car = vehicles().activeVehicle();
     if (!car) return;
     car.setCanControl(false);
-    if (engine::Object* timer = scene()->findByName("Timer")) timer->sendMessage("finissh");
+    engine::Object* timer = scene()->findByName("Timer");
+    if (Timer* clock = timer ? timer->getComponent<Timer>() : nullptr; clock && !recorded_) {
+        recorded_ = true;
+        PrefsStore store = prefs();
+        records::offer(store, records::speedTestKey(mspeed), static_cast<float>(time().time) - clock->StartTime);
+    }
+    if (timer) timer->sendMessage("finissh");
 }
 
 void registerTestSpeed(engine::Registry& r) {

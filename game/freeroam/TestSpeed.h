@@ -35,6 +35,10 @@ public:
     engine::Ref<engine::InputField> input;
 
     void update() override;
+
+private:
+    // The run's time went to the records once, when the target was first reached.
+    bool recorded_ = false;
 };
 
 void registerTestSpeed(engine::Registry& r);

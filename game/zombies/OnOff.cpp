@@ -5,6 +5,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
 #include "game/state/money.h"
+#include "game/records/RecordBook.h"
 #include "game/zombies/Zombie.h"
 
 namespace game {
@@ -30,7 +31,12 @@ void setText(const engine::Ref<engine::Text>& t, std::string text) {
 
 }  // namespace
 
-void OnOff::start() { Zombie::ZombieCOUNT = 0; }
+void OnOff::start() {
+    Zombie::ZombieCOUNT = 0;
+    startWaveClock();
+}
+
+void OnOff::startWaveClock() { waveStart_ = time().time; }
 
 void OnOff::update() {
     // Reached or passed, once per wave: kills counted together may step over the quota.
@@ -39,6 +45,8 @@ void OnOff::update() {
         if (zombievolna != wave || completed_[wave] || Zombie::ZombieCOUNT < quota) return;
         completed_[wave] = true;
         show(reward);
+        PrefsStore store = prefs();
+        records::offer(store, records::waveKey(wave + 1), static_cast<float>(time().time - waveStart_));
         if (engine::Object* g = group.get(); g && !g->destroyPending()) scene()->destroy(*g);
     };
     complete(0, kQuota1, nagrada, zombvolnaOBJ1);
@@ -47,9 +55,13 @@ void OnOff::update() {
     setText(ZombieTEXT, std::to_string(Zombie::ZombieCOUNT));
 }
 
-void OnOff::zombvvoln1() { startSequence(ub25()); }
+void OnOff::zombvvoln1() {
+    startWaveClock();
+    startSequence(ub25());
+}
 
 void OnOff::zombivoln2() {
+    startWaveClock();
     zombievolna = 1;
     completed_[1] = false;
     Zombie::ZombieCOUNT = 0;
@@ -60,6 +72,7 @@ void OnOff::zombivoln2() {
 }
 
 void OnOff::zombivoln3() {
+    startWaveClock();
     zombievolna = 2;
     completed_[2] = false;
     Zombie::ZombieCOUNT = 0;

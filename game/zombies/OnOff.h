@@ -64,6 +64,9 @@ public:
     void update() override;
 
 private:
+    // The records: game time the wave under way started.
+    double waveStart_ = 0;
+    void startWaveClock();
     // Whether each wave (0, 1, 2) has completed since it last started.
     bool completed_[3] = {false, false, false};
     // Waits 3 s, then hides the banner held in `banner` and plays the wave-start sound.

@@ -127,6 +127,30 @@ void EngineVoice::updateControl() {
     lastLoad_ = rawLoad;
 }
 
+void EngineVoice::skip(int frames) {
+    const int cylinders = recipe_.cylinders;
+    while (frames > 0) {
+        // The same control blocks as generate(): one update every kControlFrames samples.
+        int n = 1;
+        if (controlCountdown_ <= 0) {
+            updateControl();
+            controlCountdown_ = kControlFrames - 1;
+        } else {
+            n = std::min(frames, controlCountdown_);
+            controlCountdown_ -= n;
+        }
+        frames -= n;
+        firingPhase_ += float(n) * firingStep_ / cylinderInterval_[size_t(cylinder_)];
+        while (firingPhase_ >= 1.0f) {
+            firingPhase_ -= 1.0f;
+            cylinder_ = (cylinder_ + 1) % cylinders;
+            pulseLevel_ = fuelCut_ ? 0.0f : cylinderLevel_[size_t(cylinder_)];
+        }
+        turboPhase_ += float(n) * turboStep_;
+        turboPhase_ -= std::floor(turboPhase_);
+    }
+}
+
 void EngineVoice::generate(float* out, int frames) {
     const EngineRecipe& r = recipe_;
     const int cylinders = r.cylinders;

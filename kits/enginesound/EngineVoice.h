@@ -38,6 +38,9 @@ public:
 
     // Audio thread: `frames` mono samples at engine::kAudioSampleRate.
     void generate(float* out, int frames) override;
+    // Audio thread: moves the played RPM, load, boost and firing order on by `frames`
+    // samples without synthesising them (the filters keep their last state).
+    void skip(int frames) override;
 
 private:
     struct Biquad {

@@ -6,12 +6,14 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/CharacterMotor.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Particles.h"
 #include "kits/shooter/LimbRaycast.h"
 #include "kits/shooter/ShooterPlayer.h"
 #include "kits/shooter/ShooterService.h"
@@ -81,6 +83,13 @@ bool Weapon::fire() {
     aimRay(origin, direction);
     lastShot_ = {};
     std::optional<HitInfo> hit = length(direction) > 0.5f ? trace(origin, direction) : std::nullopt;
+    // What the shot looks like, where a window shows it: a flash at the muzzle, and dust off
+    // a wall or a burst off a zombie where it lands.
+    if (auto* fx = runtime() ? runtime()->service<ParticleSystem>() : nullptr) {
+        const Transform& t = object().transform();
+        fx->emit("muzzle-flash", t.position() + t.forward() * 0.6f, {}, 2);
+        if (hit) fx->emit(hit->zombie ? "hit-burst" : "impact", hit->point, hit->normal * 1.5f, hit->zombie ? 16 : 8);
+    }
     if (!hit) return true;
     lastShot_ = {true, hit->object, hit->part, hit->multiplier, hit->damage, hit->point};
     deliver(*hit);
@@ -91,6 +100,8 @@ std::optional<HitInfo> Weapon::trace(Vec3 origin, Vec3 direction) {
     PhysicsSystem* physics = PhysicsSystem::find(scene());
     if (!physics || !std::isfinite(range) || range <= 0) return std::nullopt;
     physics->flush();
+    // Limbs left dormant along the round's way are woken where they stand.
+    physics->wakeAlong(origin, direction, range);
     Object* shooter = carrier();
     QueryFilter filter;
     filter.mask = PhysicsGroup::Solid;

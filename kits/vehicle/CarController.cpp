@@ -285,6 +285,8 @@ void CarController::fixedUpdate() {
         brake = std::max(back, kParkingBrake);
     }
 
+    braking_ = brake > kParkingBrake + 0.01f || handbrake > 0.1f;
+
     Drivetrain::Output out = drivetrain_.update(
         {speed, throttle, reverse, engineTorque_, maxSpeed_, wheelRadius}, dt);
     float force = out.wheelForce;

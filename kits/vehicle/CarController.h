@@ -113,6 +113,9 @@ public:
     float engineLoad() const override { return drivetrain_.load(); }
     // True while it drives on the player's input.
     bool playerDriven() const;
+    // Whether the brakes are on beyond the parking hold (a pedal, the handbrake, or a stop
+    // while the car takes no control), as of the last step.
+    bool braking() const { return braking_; }
     // The current steering angle of the front wheels, degrees (positive right).
     float steeringAngle() const { return steerAngleNow_; }
     // Deceleration the brakes give at full pedal, m/s² (bounded by the tyres).
@@ -173,6 +176,7 @@ private:
     DriveInput external_;
     float steer_ = 0;
     float steerAngleNow_ = 0;
+    bool braking_ = false;
     std::vector<WheelObject> wheelObjects_;
     std::vector<bool> driven_;
     std::vector<bool> front_;

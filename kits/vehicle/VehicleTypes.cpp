@@ -3,6 +3,8 @@
 #include "engine/core/Registry.h"
 #include "kits/vehicle/AIDriver.h"
 #include "kits/vehicle/CarController.h"
+#include "kits/vehicle/CarEffects.h"
+#include "kits/vehicle/CarLights.h"
 #include "kits/vehicle/Dashboard.h"
 
 namespace kits::vehicle {
@@ -43,6 +45,13 @@ void registerVehicleKit(engine::Registry& r) {
             }
             check.pointer = base;
         });
+
+    r.add<CarEffects>("CarEffects").field("exhaust", &CarEffects::exhaust).field("dustMaterials", &CarEffects::dustMaterials);
+
+    r.add<CarLights>("CarLights")
+        .field("brakeLights", &CarLights::brakeLights)
+        .field("material", &CarLights::material)
+        .field("brakeMaterial", &CarLights::brakeMaterial);
 
     r.add<Dashboard>("Dashboard").field("speedKmh", &Dashboard::speedKmh).field("response", &Dashboard::response);
 

@@ -35,11 +35,14 @@ void FreshStore::clear() const {
     for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
 }
 
-RunResult runGame(const std::string& script, const std::string& args) {
+namespace {
+
+// Runs `drivetown ARGS` with `script` written to the file that ARGS name as {script}.
+RunResult runWithScript(const std::string& script, const std::string& before, const std::string& after) {
     std::string scriptPath = tempPath("script.txt");
     std::ofstream(scriptPath) << script;
     std::string errPath = tempPath("stderr.txt");
-    std::string cmd = std::string(DRIVETOWN_EXE) + " --headless --script " + scriptPath + " " + args + " 2>" + errPath;
+    std::string cmd = std::string(DRIVETOWN_EXE) + " " + before + " --script " + scriptPath + " " + after + " 2>" + errPath;
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
@@ -57,6 +60,16 @@ RunResult runGame(const std::string& script, const std::string& args) {
     std::ifstream e(errPath);
     r.err.assign(std::istreambuf_iterator<char>(e), {});
     return r;
+}
+
+}  // namespace
+
+RunResult runGame(const std::string& script, const std::string& args) {
+    return runWithScript(script, "--headless", args);
+}
+
+RunResult runReplay(const std::string& replay, const std::string& script) {
+    return runWithScript(script, "replay " + replay + " --headless", "");
 }
 
 }  // namespace app_test

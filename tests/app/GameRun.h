@@ -35,5 +35,7 @@ struct FreshStore {
 
 // Writes `script` to a file and runs `drivetown --headless --script FILE ARGS`.
 RunResult runGame(const std::string& script, const std::string& args);
+// Writes `script` to a file and runs `drivetown replay REPLAY --headless --script FILE`.
+RunResult runReplay(const std::string& replay, const std::string& script);
 
 }  // namespace app_test

@@ -107,8 +107,10 @@ bool holdsCyrillic(const std::string& s) {
 // hold no Cyrillic letter once the game speaks English.
 TEST(SettingsPlay, InEnglishNoScreenOfAnyModeShowsARussianText) {
     std::string show;
-    for (const char* panel : {"CarPanel", "PaintPanel", "Settings", "Shop", "Modes", "NotEnough", "LoadingPanel"})
+    for (const char* panel :
+         {"CarPanel", "PaintPanel", "Settings", "Records", "Shop", "Modes", "NotEnough", "LoadingPanel"})
         show += std::string("call /Canvas/") + panel + " ShowHide Show\n";
+    show += "call /Canvas/Records RecordsPanel Refresh\n";
     std::string script;
     for (int scene = 0; scene <= 6; ++scene) {
         script += "load " + std::to_string(scene) + "\nframes 120\n";

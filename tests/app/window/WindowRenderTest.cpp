@@ -1,6 +1,7 @@
 // What the window shows, read back from its real OpenGL frame: the showcase scene in pixels
-// that vary, quality levels and shadow modes that change the picture, the loading label in
-// real Cyrillic glyphs, the minimap camera in its corner, and the F3 and F12 keys.
+// that vary, every shipped scene drawing geometry at levels 0, 3 and 5, quality levels and
+// shadow modes that change the picture, the loading label in real Cyrillic glyphs, the
+// minimap camera in its corner, and the F3 and F12 keys.
 //
 // Set DRIVETOWN_WINDOW_SHOTS to a folder to keep the frames.
 #include <gtest/gtest.h>
@@ -64,10 +65,29 @@ TEST_F(WindowRenderTest, QualityLevelsZeroThreeAndFiveLookDifferent) {
         quality.setLevel(levels[i]);
         frames[i] = shot("quality" + std::to_string(levels[i]));
     }
-    // Level 0 has no shadows and half the resolution; 5 multisamples and filters more.
+    // Level 0 has no shadows and a low resolution; 3 smooths edges, 5 multisamples and filters more.
     EXPECT_GT(differingPixels(frames[0], frames[2]), pixels() / 40);
     EXPECT_GT(differingPixels(frames[0], frames[1]), pixels() / 40);
     EXPECT_GT(differingPixels(frames[1], frames[2]), pixels() / 700);
+}
+
+// Each shipped scene, at the fastest, the default and the finest level, draws real geometry
+// (not just a sky and widgets) into a frame with detail in it.
+TEST_F(WindowRenderTest, EveryShippedSceneDrawsGeometryAtLevelsZeroThreeAndFive) {
+    auto& quality = *window_->runtime().service<engine::GraphicsQuality>();
+    for (int scene = 0; scene <= 6; ++scene) {
+        auto error = window_->session().loadIndex(scene);
+        ASSERT_FALSE(error) << "scene " << scene << ": " << *error;
+        for (int level : {0, 3, 5}) {
+            SCOPED_TRACE("scene " + std::to_string(scene) + " at quality " + std::to_string(level));
+            quality.setLevel(level);
+            Frame f = shot("scene" + std::to_string(scene) + "_q" + std::to_string(level));
+            const engine::RenderStats& stats = window_->sceneStats();
+            EXPECT_GT(stats.instances, 3);
+            EXPECT_GT(stats.triangles, 500);
+            EXPECT_GT(distinctColours(f), 300);
+        }
+    }
 }
 
 TEST_F(WindowRenderTest, ShadowsOffAndSoftDiffer) {

@@ -110,6 +110,23 @@ TEST_F(AnimatorFixture, SpeedScalesThePace) {
     EXPECT_LT(largestTurn(held, snapshot()), 0.01f);
 }
 
+// Posed every third frame, a far character's limbs hold in between, then land on the pose of
+// the clip's time, which kept running.
+TEST_F(AnimatorFixture, AStridePosesEveryFewFramesAtTheClipsOwnTime) {
+    animator->play(Clip::Run);
+    run(0.5);  // past the blend in
+    animator->setStride(3);
+    frames(3);
+    const Snapshot posed = snapshot();
+    frames(1);
+    EXPECT_LT(largestTurn(posed, snapshot()), 1e-3f) << "held between poses";
+    frames(2);
+    const Snapshot later = snapshot();
+    EXPECT_GT(largestTurn(posed, later), 1.0f) << "posed again";
+    animator->apply();
+    EXPECT_LT(largestTurn(later, snapshot()), 1e-3f) << "at the clip's current time";
+}
+
 TEST_F(AnimatorFixture, DisabledLeavesTheLimbsWhereTheyAre) {
     animator->play(Clip::Walk);
     run(0.4);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/Humanoid.h"
@@ -11,9 +12,11 @@
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "tests/support/SceneFixture.h"
 
 namespace anim_test {
@@ -163,6 +166,53 @@ TEST_F(RagdollFixture, CollidersOffTakeTheBodiesAwayAndBackOnRejoins) {
     ragdoll->release();
     run(2.0);
     for (Limb l : {Limb::Spine, Limb::LowerLegR, Limb::LowerArmL}) EXPECT_LT(jointGap(l), 0.08f) << limbName(l);
+}
+
+// Counts the collisions its object's body takes.
+class Bumped : public Behaviour {
+public:
+    void onCollisionEnter(Collider&) override { ++hits; }
+    int hits = 0;
+};
+
+// A character's held limbs rest while nothing can meet them, and are where the animation put
+// them as soon as something can: a ray cast along them, a body thrown at them.
+TEST_F(RagdollFixture, ACharactersLimbsRestAloneAndAreMetWhereTheyStand) {
+    // A character, whose capsule is off so that only the limbs are met.
+    character->addComponent<CharacterController>().setEnabled(false);
+    animator->play(Clip::Walk);
+    run(0.5);
+    for (Rigidbody* rb : ragdoll->bodies()) EXPECT_TRUE(rb->body()->dormant()) << "nothing near";
+
+    // Walked on while dormant: a ray at the head's new place meets it there.
+    character->transform().setPosition({6, 0, 3});
+    run(0.2);
+    const Vec3 head = limb(Limb::Head).transform().position();
+    auto hit = PhysicsSystem::find(&scene())->raycast(head + Vec3{0, 0, -5}, {0, 0, 1}, 10, PhysicsGroup::Kinematic);
+    ASSERT_TRUE(hit);
+    EXPECT_TRUE(hit->collider->object().isDescendantOf(*character));
+    EXPECT_NEAR(hit->point.z, head.z - 0.1f, 0.05f);
+    EXPECT_FALSE(bodyOf(Limb::Head)->dormant());
+
+    // Walked on again, dormant: a ball thrown at the body from afar wakes the limbs before
+    // it arrives, and meets them.
+    run(0.2);
+    EXPECT_TRUE(bodyOf(Limb::Hips)->dormant());
+    character->transform().setPosition({10, 0, 3});
+    run(0.1);
+    std::vector<Bumped*> bumped;
+    for (Object* l : limbs) bumped.push_back(&l->addComponent<Bumped>());
+    Object& ball = create("Ball");
+    ball.transform().setPosition({10, 0.95f, -9});
+    ball.addComponent<SphereCollider>().setRadius(0.2f);
+    Rigidbody& thrown = ball.addComponent<Rigidbody>();
+    frames(1);
+    thrown.setVelocity({0, 0, 15});
+    run(1.0);
+    int hits = 0;
+    for (Bumped* b : bumped) hits += b->hits;
+    EXPECT_GE(hits, 1) << "the ball met the body";
+    EXPECT_LT(ball.transform().position().z, 4.0f) << "and did not pass through the body";
 }
 
 }  // namespace

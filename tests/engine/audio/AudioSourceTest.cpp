@@ -21,6 +21,7 @@ struct AudioScene : ::testing::Test {
     void SetUp() override {
         std::vector<std::string> errors;
         ASSERT_TRUE(audio.loadClips(ClipLibrary::defaultPath(), errors));
+        audio.nullOutput()->setCapturing(true);
         f.runtime.events().setSink([this](const nlohmann::json& e) { events.push_back(e); });
     }
     // RMS of the left channel over the captured frames [from, to).

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/Mixer.h"
 #include "engine/audio/NullAudioOutput.h"
@@ -26,6 +28,7 @@ std::shared_ptr<const AudioClip> constantClip(float level, double seconds) {
 float left(const NullAudioOutput& out, size_t frame) { return out.captured()[2 * frame]; }
 
 struct MixerFixture : ::testing::Test {
+    MixerFixture() { out.setCapturing(true); }
     Mixer mixer;
     NullAudioOutput out{mixer};
     void run(double seconds) {
@@ -127,6 +130,43 @@ TEST_F(MixerFixture, SumIsClampedAndTicksKeepExactTime) {
     for (int i = 0; i < 144; ++i) out.tick(1.0 / 144.0);
     EXPECT_EQ(out.framesMixed(), uint64_t(kAudioSampleRate));
     EXPECT_FLOAT_EQ(left(out, 10), 1.0f);
+}
+
+// Headless output that is not capturing: the voices move on and end on the same frames as
+// mixed ones, with no samples made; a stream is skipped rather than generated.
+TEST(NullAudioOutput, WithoutCaptureVoicesPlayOnAndEndAsWhenMixed) {
+    Mixer mixed, advanced;
+    NullAudioOutput capturing{mixed}, silent{advanced};
+    capturing.setCapturing(true);
+    struct Counted : Ramp {
+        int skipped = 0;
+        void skip(int frames) override { skipped += frames; }
+    };
+    auto stream = std::make_shared<Counted>();
+    std::vector<std::pair<VoiceId, VoiceId>> ids;
+    auto both = [&](std::shared_ptr<const AudioClip> clip, VoiceParams p) {
+        ids.emplace_back(mixed.play(clip, p), advanced.play(clip, p));
+    };
+    both(constantClip(0.2f, 0.3), {});                      // a one-shot ending mid-run
+    both(constantClip(0.2f, 0.1), {.loop = true});          // a loop wrapping three times
+    both(constantClip(0.2f, 1.0 / 60.0), {});               // one ending at a tick's very end
+    advanced.playStream(stream);
+    for (int tick = 0; tick < 21; ++tick) {
+        capturing.tick(1.0 / 60.0);
+        silent.tick(1.0 / 60.0);
+        for (auto [m, a] : ids) {
+            ASSERT_EQ(mixed.isPlaying(m), advanced.isPlaying(a)) << "tick " << tick;
+            if (mixed.isPlaying(m)) {
+                EXPECT_DOUBLE_EQ(*mixed.position(m), *advanced.position(a));
+            }
+        }
+    }
+    EXPECT_FALSE(advanced.isPlaying(ids[0].second));
+    EXPECT_TRUE(advanced.isPlaying(ids[1].second));
+    EXPECT_EQ(silent.framesMixed(), capturing.framesMixed());
+    EXPECT_TRUE(silent.captured().empty());
+    EXPECT_EQ(stream->skipped, int(silent.framesMixed()));
+    EXPECT_FLOAT_EQ(stream->next, 0.0f) << "no sample generated";
 }
 
 TEST(SdlAudioOutput, DeviceThreadPullsFromTheMixer) {

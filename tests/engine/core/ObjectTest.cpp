@@ -1,6 +1,9 @@
 // Objects: liveness, searches, weak references, transforms, messages and the registry.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Registry.h"
 #include "tests/support/Printers.h"
@@ -55,6 +58,51 @@ TEST(Objects, FindSeesLiveObjectsOnlyInHierarchyOrder) {
     hiddenParent.hide();
     EXPECT_EQ(f.scene().findPath("/p/b"), &b) << "paths reach inactive objects";
     EXPECT_EQ(f.scene().findPath("/p/missing"), nullptr);
+}
+
+// Search by tag is served by the scene's tag index: it must follow tag changes, moves in the
+// tree, trees adopted whole, hiding and destroys, and still answer in hierarchy order.
+TEST(Objects, FindByTagFollowsTagChangesMovesAdoptionsAndDestroys) {
+    SceneFixture f;
+    Object& first = f.create("first");
+    Object& holder = f.create("holder");
+    Object& inner = f.create("inner", &holder);
+    Object& last = f.create("last");
+    last.setTag("Car");
+    inner.setTag("Car");
+    EXPECT_EQ(f.scene().findByTag("Car"), &inner) << "hierarchy order, not tagging order";
+    first.setTag("Car");
+    EXPECT_EQ(f.scene().findByTag("Car"), &first);
+    first.setTag("Untagged");
+    EXPECT_EQ(f.scene().findByTag("Car"), &inner) << "a changed tag leaves the old tag's list";
+    EXPECT_EQ(f.scene().findByTag("Untagged"), &first);
+
+    inner.setParent(&last);
+    EXPECT_EQ(f.scene().findByTag("Car"), &last) << "moved below the later object";
+    last.hide();
+    EXPECT_EQ(f.scene().findByTag("Car"), nullptr);
+    last.show();
+
+    auto tree = std::make_unique<Object>("built apart");
+    tree->setTag("Car");
+    auto& made = *tree;
+    holder.adoptChild(std::move(tree));
+    EXPECT_EQ(f.scene().findByTag("Car"), &made) << "adopted with its tag";
+
+    f.scene().destroy(holder);
+    EXPECT_EQ(f.scene().findByTag("Car"), &last) << "doomed objects are not found";
+    f.frames(1);
+    EXPECT_EQ(f.scene().findAllByTag("Car"), (std::vector<Object*>{&last, &inner}));
+
+    // Many carriers: the same order as a walk of the tree.
+    std::vector<Object*> walked;
+    Object& crowd = f.create("crowd");
+    for (int i = 0; i < 40; ++i) f.create("z", i % 2 ? &crowd : &last).setTag("Zombie");
+    f.scene().forEachObject([&](Object& o) {
+        if (o.compareTag("Zombie")) walked.push_back(&o);
+    });
+    EXPECT_EQ(f.scene().findAllByTag("Zombie"), walked);
+    EXPECT_EQ(f.scene().findByTag("Zombie"), walked.front());
 }
 
 TEST(Objects, RefsReadEmptyOnceTheTargetIsDestroyedAtTheEndOfTheFrame) {

@@ -205,6 +205,28 @@ TEST(TransformCacheAdopt, AdoptedTreeFollowsItsNewParent) {
     expectMatchesReference(leaf);
 }
 
+// A chain deeper than the one-walk refresh holds falls back to the recursive way; either way,
+// a change anywhere reaches every node below it, and worldPose agrees with the queries.
+TEST(TransformCacheDeep, ChainsDeeperThanTheWalkKeepUpWithChanges) {
+    SceneFixture f;
+    std::vector<Object*> chain{&f.create("n")};
+    for (int i = 1; i < 40; ++i) {
+        chain.push_back(&f.create("n", chain.back()));
+        chain.back()->transform().setLocalPosition({0.1f * float(i % 3), 0.5f, 0});
+        chain.back()->transform().setLocalEulerAngles({0, 7, 0});
+    }
+    for (Object* changed : {chain[0], chain[20], chain[39]}) {
+        changed->transform().setLocalPosition(changed->transform().localPosition() + Vec3{0, 0, 1});
+        for (Object* o : {chain[5], chain[23], chain[39]}) {
+            expectMatchesReference(*o);
+            Vec3 p;
+            Quat q;
+            EXPECT_EQ(o->transform().worldPose(p, q), o->transform().worldVersion());
+            expectNear(p, o->transform().position(), "worldPose");
+        }
+    }
+}
+
 // Re-parenting back and forth used to be able to bring an earlier worldVersion back, which
 // physics would take for "nothing moved".
 TEST(TransformCacheVersion, WorldVersionNeverRepeatsAcrossReparenting) {

@@ -384,3 +384,29 @@ TEST_F(PrefsStoreTest, DefaultPathFollowsXdgAndCreatesTheFolder) {
 }
 
 }  // namespace
+
+// What a replay keeps of the store: each key's value at its first use when that use is a
+// read of a present key; a key written first, or absent when read, needs no starting value.
+TEST(PrefsFirstReads, KeepTheValueEachKeyHadWhenTheRunFirstUsedIt) {
+    auto store = PrefsStore::open(":memory:").store;
+    store->setInt("balance", 700);
+    store->setFloat("gain", 0.5f);
+    store->setInt("written", 1);
+    store->trackFirstReads(true);
+    EXPECT_EQ(store->getInt("balance"), 700);
+    store->setInt("balance", 900);
+    EXPECT_EQ(store->getInt("balance"), 900);
+    store->setInt("written", 2);
+    EXPECT_EQ(store->getInt("written"), 2);
+    EXPECT_FALSE(store->hasKey("absent"));
+    EXPECT_EQ(store->getFloat("gain", 0), 0.5f);
+    store->trackFirstReads(false);
+    store->getInt("later");
+    const auto& reads = store->firstReads();
+    ASSERT_EQ(reads.size(), 2u);
+    EXPECT_EQ(reads[0].key, "balance");
+    EXPECT_EQ(reads[0].i, 700) << "the value before the run changed it";
+    EXPECT_EQ(reads[1].key, "gain");
+    EXPECT_EQ(reads[1].type, PrefsStore::ValueType::Float);
+    EXPECT_EQ(reads[1].f, 0.5f);
+}

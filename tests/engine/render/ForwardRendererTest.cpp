@@ -122,7 +122,7 @@ TEST_F(ForwardRendererTest, QualityLevelsLookDifferent) {
         renderer_->setQuality(levels[i]);
         images[i] = drawScene(names[i]);
     }
-    // Level 0 drops shadows and halves the resolution; 5 adds far shadows and far objects.
+    // Level 0 drops shadows and lowers the resolution; 5 adds far shadows and far objects.
     EXPECT_GT(changedFraction(images[0], images[1]), 0.04);
     EXPECT_GT(changedFraction(images[1], images[2]), 0.006);
     EXPECT_GT(changedFraction(images[0], images[2]), 0.04);
@@ -145,14 +145,19 @@ TEST_F(ForwardRendererTest, ShadowModesDarkenTheGroundBehindTheBox) {
     light_.direction = {0.8f, -0.6f, -0.6f};
     light_.shadows = ShadowMode::None;
     Image off = drawScene("shadows_none");
-    light_.shadows = ShadowMode::Hard;
-    Image hard = drawScene("shadows_hard");
     light_.shadows = ShadowMode::Soft;
     Image soft = drawScene("shadows_soft");
     EXPECT_GT(changedFraction(off, soft), 0.015);
-    // Hard and soft differ along the shadows' edges.
-    EXPECT_GT(changedFraction(hard, soft), 0.002);
     EXPECT_GT(renderer_->stats().shadowDrawCalls, 0);
+    // Where a level filters soft shadows over several lookups, hard and soft differ along
+    // the shadows' edges.
+    renderer_->setQuality(5);
+    light_.shadows = ShadowMode::Hard;
+    Image hardFine = drawScene("shadows_hard_q5");
+    light_.shadows = ShadowMode::Soft;
+    Image softFine = drawScene("shadows_soft_q5");
+    renderer_->setQuality(3);
+    EXPECT_GT(changedFraction(hardFine, softFine), 0.002);
     // Somewhere the shadow falls, the ground is clearly darker than without shadows.
     double darkest = 0;
     for (int y = kHeight / 2; y < kHeight - 8; y += 8)
@@ -168,7 +173,8 @@ TEST_F(ForwardRendererTest, InstancesShareDrawCallsAndHiddenItemsAreCulled) {
         list.add(box_.get(), &red_, gfx::translateRotateYScale({-10.0f + (i % 20), 0.5f, 5.0f + (i / 20)}, i * 7.0f, {0.5f, 0.5f, 0.5f}));
     for (int i = 0; i < 100; ++i) list.add(box_.get(), &white_, gfx::translateRotateYScale({float(i % 10), 0.5f, -40.0f - i / 10}, 0));
     draw(list, std::span(&camera_, 1), "instances");
-    EXPECT_EQ(renderer_->stats().drawCalls, 1);
+    // One instanced call, and the edge-smoothing pass where the level has one.
+    EXPECT_EQ(renderer_->stats().drawCalls, 1 + (renderer_->quality().fxaa ? 1 : 0));
     EXPECT_EQ(renderer_->stats().instances, 400);
     EXPECT_EQ(renderer_->stats().culled, 100);
 }

@@ -1,5 +1,6 @@
-// Primitives: geometry the renderer can trust (unit normals that point out of front faces
-// wound as the renderer expects).
+// Primitives and lofts: geometry the renderer can trust (unit normals that point out of front
+// faces wound as the renderer expects).
+#include "engine/render/Loft.h"
 #include "engine/render/Primitives.h"
 
 #include <gtest/gtest.h>
@@ -63,8 +64,32 @@ INSTANTIATE_TEST_SUITE_P(Shapes, Primitive, ::testing::Values(
     PrimitiveCase{"sphere", [] { return primitives::sphere(1, 20, 10); }, {2, 2, 2}, true},
     PrimitiveCase{"plane", [] { return primitives::plane(4, 6, 3); }, {4, 0, 6}, false},
     // The wheel's axle is X; its hub is recessed, so it is not convex.
-    PrimitiveCase{"wheel", [] { return primitives::wheel(0.4f, 0.3f, 16); }, {0.3f, 0.8f, 0.8f}, false}),
+    PrimitiveCase{"wheel", [] { return primitives::wheel(0.4f, 0.3f, 16); }, {0.3f, 0.8f, 0.8f}, false},
+    // A tapering loft with rounded corners: its widest section and its overall height and length.
+    PrimitiveCase{"loft", [] {
+        primitives::LoftOptions o;
+        o.corner = 0.1f;
+        return primitives::loft({{-1, 0.8f, 0.8f, 0, 0.6f}, {1, 0.6f, 0.6f, 0.1f, 0.5f}}, o);
+    }, {1.6f, 0.6f, 2}, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Loft, ArchLiftsTheUndersideOverTheWheelOnly) {
+    primitives::LoftOptions o;
+    o.step = 0.05f;
+    o.arches = {{0.5f, 0, 0.3f}};
+    MeshData m = primitives::loft({{-1, 0.5f, 0.5f, 0, 0.8f}, {1, 0.5f, 0.5f, 0, 0.8f}}, o);
+    expectOutwardAndConsistent(m, false);
+    float lowestOverArch = 1, lowestElsewhere = 1;
+    for (const Vertex& v : m.vertices) {
+        float& lowest = std::fabs(v.position.z - 0.5f) < 0.05f ? lowestOverArch : lowestElsewhere;
+        lowest = std::min(lowest, v.position.y);
+    }
+    EXPECT_NEAR(lowestOverArch, 0.3f, 0.02f);
+    EXPECT_NEAR(lowestElsewhere, 0.0f, 1e-5f);
+    // Fewer than two sections, or none ahead of another, make nothing rather than garbage.
+    EXPECT_TRUE(primitives::loft({{0, 1, 1, 0, 1}}, o).indices.empty());
+    EXPECT_TRUE(primitives::loft({{0, 1, 1, 0, 1}, {0, 1, 1, 0, 1}}, o).indices.empty());
+}
 
 TEST(MeshData, AppendMovesPointsAndKeepsWindingUnderMirroring) {
     MeshData m;

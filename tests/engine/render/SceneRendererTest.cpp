@@ -196,18 +196,33 @@ TEST(RenderAssets, ReadsMaterialsAndReportsBadEntries) {
         "Paint": {"color": [0.8, 0.1, 0.1], "roughness": 0.2, "texture": "flakes.png", "uvScale": [2, 2]},
         "Lamp": {"emissive": [2, 1.8, 1]},
         "Bad": {"roughness": 3},
-        "Odd": {"shine": 1}
+        "Odd": {"shine": 1},
+        "Road": {"pattern": "asphalt", "worldTile": 0.25, "flatTops": true, "clearCoat": 0.5},
+        "NoSuchPattern": {"pattern": "marble"},
+        "ZeroTile": {"worldTile": 0}
     })");
     assets.parseMaterials(doc, "materials.json", "content", errors);
     ASSERT_NE(assets.material("Paint"), nullptr);
     EXPECT_FLOAT_EQ(assets.material("Paint")->roughness, 0.2f);
     EXPECT_EQ(assets.material("Paint")->textureFile, "content/flakes.png");
     EXPECT_FLOAT_EQ(assets.material("Lamp")->emissive.r, 2.0f);
+    ASSERT_NE(assets.material("Road"), nullptr);
+    EXPECT_EQ(assets.material("Road")->pattern, "asphalt");
+    EXPECT_FLOAT_EQ(assets.material("Road")->worldTile, 0.25f);
+    EXPECT_TRUE(assets.material("Road")->flatTops);
+    EXPECT_FLOAT_EQ(assets.material("Road")->clearCoat, 0.5f);
     EXPECT_EQ(assets.material("Bad"), nullptr);
     EXPECT_TRUE(assets.has("mesh", "capsule"));
     EXPECT_FALSE(assets.has("material", "Odd"));
-    EXPECT_EQ(errors, (std::vector<std::string>{"materials.json: /Bad/roughness: expected a number in 0..1",
-                                                "materials.json: /Odd/shine: unknown material property"}));
+    EXPECT_EQ(assets.material("NoSuchPattern"), nullptr);
+    EXPECT_EQ(assets.material("ZeroTile"), nullptr);
+    // Object keys arrive in name order.
+    ASSERT_EQ(errors.size(), 4u);
+    EXPECT_EQ(errors[0], "materials.json: /Bad/roughness: expected a number in 0..1");
+    EXPECT_EQ(errors[1].rfind("materials.json: /NoSuchPattern/pattern: expected one of the built-in patterns (asphalt, ", 0), 0u)
+        << errors[1];
+    EXPECT_EQ(errors[2], "materials.json: /Odd/shine: unknown material property");
+    EXPECT_EQ(errors[3], "materials.json: /ZeroTile/worldTile: expected a number of repeats per metre above 0");
     errors.clear();
     assets.loadMaterials("/nonexistent/materials.json", errors);
     EXPECT_EQ(errors, (std::vector<std::string>{"/nonexistent/materials.json: cannot open the materials file"}));

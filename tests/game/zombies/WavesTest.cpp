@@ -239,3 +239,28 @@ TEST(Waves, VolniHidesItsObjectTwoSecondsAfterItIsFirstShown) {
 }
 
 }  // namespace
+
+// The records: each wave's time from its start to its quota goes into the store once, and a
+// slower run of the same wave leaves the best.
+TEST(WaveRecords, EachWaveKeepsItsBestTimeFromItsStartToItsQuota) {
+    Hunt h;
+    h.frames(1);
+    h.waves->zombvvoln1();
+    h.run(2.0);
+    h.counterAt(25);
+    h.run(1.0);
+    EXPECT_NEAR(h.prefs().getInt("RecordWave_1"), 2017, 20) << "about 2 s, not counting the time after";
+    h.waves->zombivoln2();
+    h.run(3.0);
+    h.counterAt(40);
+    EXPECT_NEAR(h.prefs().getInt("RecordWave_2"), 3017, 20);
+    EXPECT_FALSE(h.prefs().hasKey("RecordWave_3"));
+
+    Hunt again;
+    again.prefs().setInt("RecordWave_1", 1500);
+    again.frames(1);
+    again.waves->zombvvoln1();
+    again.run(2.0);
+    again.counterAt(25);
+    EXPECT_EQ(again.prefs().getInt("RecordWave_1"), 1500) << "a slower wave is no record";
+}

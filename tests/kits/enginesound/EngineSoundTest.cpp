@@ -45,6 +45,7 @@ struct CarScene : ::testing::Test {
     EngineSound& six = engines.addComponent<EngineSound>();
 
     void SetUp() override {
+        audio.nullOutput()->setCapturing(true);
         four.recipe = "old_four";
         six.recipe = "v6";
         four.setEnabled(false);

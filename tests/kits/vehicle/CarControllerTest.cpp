@@ -1,7 +1,8 @@
 // The car on Bullet's raycast vehicle, driven through the real frame loop on a flat ground:
 // torque decides acceleration, the maximum speed holds, the control flag cuts the input,
 // steering turns the way the axes say, the player's pedals brake and reverse, a parked car
-// does not roll down a slope, and the engine sound hears the revs.
+// does not roll down a slope, the tail lights brighten while braking, and the engine sound
+// hears the revs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +12,9 @@
 #include "engine/physics/PhysicsBody.h"
 #include "kits/enginesound/EngineSound.h"
 #include "kits/enginesound/RpmSource.h"
+#include "engine/render/Renderer.h"
 #include "kits/vehicle/CarController.h"
+#include "kits/vehicle/CarLights.h"
 #include "tests/kits/vehicle/VehicleFixture.h"
 
 namespace vehicle_test {
@@ -130,6 +133,28 @@ TEST_F(CarDriving, ACarParkedOnASlopeDoesNotRollAway) {
     EXPECT_LT(engine::distance(downhill.object().transform().position(), downhillAt), 0.5f);
     EXPECT_LT(engine::distance(uphill.object().transform().position(), uphillAt), 0.5f);
     EXPECT_LT(std::fabs(downhill.speedKmh()) + std::fabs(uphill.speedKmh()), 1.0f);
+}
+
+TEST_F(CarDriving, TailLightsBrightenWhileBrakingButNotWhileReversing) {
+    ground();
+    CarController& c = car("Player");
+    c.setPlayerCar(true);
+    engine::Object& lamp = create("Taillight", &c.object());
+    auto& lampRenderer = lamp.addComponent<engine::Renderer>();
+    auto& lights = c.object().addComponent<kits::vehicle::CarLights>();
+    lights.brakeLights = {engine::Ref<engine::Object>(&lamp)};
+    runtime.input().setAxis(engine::Axis::Throttle, 1);
+    run(2.0);
+    EXPECT_EQ(lampRenderer.materialName(), "taillight");
+    runtime.input().setAxis(engine::Axis::Throttle, 0);
+    runtime.input().setAxis(engine::Axis::Brake, 1);
+    run(0.2);
+    EXPECT_GT(c.speedKmh(), 1.0f);
+    EXPECT_EQ(lampRenderer.materialName(), "taillight-brake");
+    // Held on at a standstill the pedal reverses: no brake light then.
+    run(4.0);
+    EXPECT_LT(c.speedKmh(), -5.0f);
+    EXPECT_EQ(lampRenderer.materialName(), "taillight");
 }
 
 TEST_F(CarDriving, SteeringRightTurnsTowardsPlusXAndTheMultiplierTightensIt) {

@@ -1,0 +1,40 @@
+// CarEffects: what a car throws into the air, seen only in a window (it does nothing where
+// the runtime carries no particle system, as in headless runs). Tyre smoke and skid marks
+// from wheels that slide, dust from wheels on loose ground (grass, sand: a renderer material
+// named in `dustMaterials` under the car), exhaust puffs that follow the throttle, and
+// sparks where the car strikes something hard. Reads the CarController on its own object.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+
+namespace kits::vehicle {
+
+class CarEffects : public engine::Behaviour {
+public:
+    // Where the exhaust leaves, in the car's own space.
+    engine::Vec3 exhaust{0.45f, -0.15f, -2.0f};
+    // Ground materials that raise dust.
+    std::vector<std::string> dustMaterials{"grass", "sand", "dune", "zombie-ground"};
+
+    void lateUpdate() override;
+    void onCollisionEnter(engine::Collider& other) override;
+
+private:
+    struct WheelTrail {
+        engine::Vec3 lastMark;
+        bool marked = false;
+        float smoke = 0, dust = 0;
+    };
+    bool onLooseGround();
+
+    std::vector<WheelTrail> trails_;
+    float exhaustDue_ = 0;
+    float groundCheckIn_ = 0;
+    bool loose_ = false;
+};
+
+}  // namespace kits::vehicle
