@@ -238,6 +238,7 @@ std::optional<std::string> Console::execute(std::string_view text) {
         }
         const engine::FieldInfo* f = c->classInfo() ? c->classInfo()->field(field) : nullptr;
         if (!f) return type + " has no field \"" + field + "\"";
+        if (f->readOnly()) return type + "." + field + " is read-only";
         engine::FieldCheck check;
         f->check(value, check);
         if (!check.ok()) return type + "." + field + ": " + check.own.front().message;

@@ -15,7 +15,7 @@ void registerVehicleKit(engine::Registry& r) {
         .property("engineTorque", &CarController::engineTorque, &CarController::setEngineTorque)
         .property("brakeTorque", &CarController::brakeTorque, &CarController::setBrakeTorque)
         .field("canControl", &CarController::canControl)
-        .property("speedKmh", &CarController::speedKmh, &CarController::setSpeedKmh)
+        .readOnly("speedKmh", &CarController::speedKmh)
         .property("steerMultiplier", &CarController::steerMultiplier, &CarController::setSteerMultiplier)
         .property("playerCar", &CarController::playerCar, &CarController::setPlayerCar)
         .field("wheels", &CarController::wheels)
@@ -64,7 +64,7 @@ void registerVehicleKit(engine::Registry& r) {
         .field("avoidDistance", &AIDriver::avoidDistance)
         .field("targetWaypoint", &AIDriver::targetWaypoint)
         .field("passed", &AIDriver::passed)
-        .property("laps", &AIDriver::laps, &AIDriver::setLaps);
+        .readOnly("laps", &AIDriver::laps);
 }
 
 }  // namespace kits::vehicle
