@@ -30,8 +30,7 @@ bench: build
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := scene_fuzz console_fuzz prefs_fuzz settings_fuzz whole_number_fuzz replay_fuzz
 fuzz: setup
-	@[ -f build/fuzz/build.ninja ] || cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DDRIVETOWN_SANITIZE=ON -DDRIVETOWN_FUZZ=ON
+	@[ -f build/fuzz/build.ninja ] || cmake --preset fuzz
 	cmake --build build/fuzz --target $(FUZZ_TARGETS)
 	@for t in $(FUZZ_TARGETS); do mkdir -p build/fuzz/corpus/$$t build/fuzz/crashes && \
 	  build/fuzz/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=build/fuzz/crashes/$$t- \

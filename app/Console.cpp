@@ -246,6 +246,7 @@ std::optional<std::string> Console::executeLine(std::string_view text) {
         }
         const engine::FieldInfo* f = c->classInfo() ? c->classInfo()->field(field) : nullptr;
         if (!f) return echo(type) + " has no field \"" + echo(field) + "\"";
+        if (f->readOnly()) return echo(w[2]) + " is read-only";
         engine::FieldCheck check;
         f->check(value, check);
         if (!check.ok()) return echo(w[2]) + ": " + check.own.front().message;

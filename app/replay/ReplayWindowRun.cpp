@@ -48,7 +48,7 @@ public:
         if (view == View::Bonnet) {
             t.setPositionAndRotation(c.position() + c.rotation() * engine::Vec3{0, 1.25f, 0.9f}, c.rotation());
         } else {
-            float a = orbitDegrees * 3.14159265f / 180;
+            float a = orbitDegrees * engine::kPi / 180;
             engine::Vec3 at = c.position() + engine::Vec3{0, 0.8f, 0};
             t.setPosition(at + engine::Vec3{std::sin(a) * 8, 3, std::cos(a) * 8});
             t.lookAt(at);

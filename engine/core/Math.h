@@ -6,10 +6,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 namespace engine {
 
-constexpr float kPi = 3.14159265358979323846f;
+constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kDegToRad = kPi / 180.0f;
 constexpr float kRadToDeg = 180.0f / kPi;
 

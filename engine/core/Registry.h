@@ -35,8 +35,12 @@ struct FieldInfo {
     std::string name;
     std::string kind;  // for messages: "integer", "object reference", ...
     std::function<void(const Json&, FieldCheck&)> check;
+    // Empty for a read-only field.
     std::function<void(Component&, const Json&, const RefResolver&)> assign;
     std::function<Json(const Component&)> read;
+    // Read by the console, never written by scene data or `set`: state the component works
+    // out itself (a speed, a lap count, the panels it built).
+    bool readOnly() const { return !assign; }
 };
 
 struct OpInfo {
@@ -132,6 +136,29 @@ public:
         };
         f.read = [getter](const Component& comp) { return Traits::read((static_cast<const T&>(comp).*getter)()); };
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A read-only value worked out through an accessor.
+    template <class V, class C>
+        requires std::is_base_of_v<C, T>
+    ClassBuilder& readOnly(std::string name, V (C::*getter)() const) {
+        using Traits = FieldTraits<std::decay_t<V>>;
+        FieldInfo f;
+        f.name = std::move(name);
+        f.kind = Traits::kind();
+        f.check = [](const Json& j, FieldCheck& c) { Traits::check(j, c); };
+        f.read = [getter](const Component& comp) { return Traits::read((static_cast<const T&>(comp).*getter)()); };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A read-only member: state the component keeps for itself at run time.
+    template <class F, class C>
+        requires std::is_base_of_v<C, T>
+    ClassBuilder& readOnly(std::string name, F C::*member) {
+        field(std::move(name), member);
+        info_.fields.back().assign = nullptr;
         return *this;
     }
 

@@ -68,7 +68,7 @@ std::string checkGeometry(const NavGeometry& g) {
 
 // Area id per triangle: open ground where flagged and not too steep, else nothing.
 std::vector<unsigned char> triangleAreas(const NavGeometry& g, float maxSlopeDegrees) {
-    const float minUp = std::cos(maxSlopeDegrees * 3.14159265f / 180.0f);
+    const float minUp = std::cos(maxSlopeDegrees * kPi / 180.0f);
     std::vector<unsigned char> areas(g.triangleCount(), RC_NULL_AREA);
     const float* v = g.vertices.data();
     for (size_t t = 0; t < areas.size(); ++t) {

@@ -319,7 +319,7 @@ void ForwardRenderer::shadowPass(const DrawList& list, const CameraView& camera,
     int n = 0;
     for (float z : {nearZ, sliceFar}) {
         float h = camera.orthographic ? camera.orthoHalfHeight
-                                      : z * std::tan(camera.fovYDegrees * 3.14159265f / 360.0f);
+                                      : z * std::tan(camera.fovYDegrees * kPi / 360.0f);
         float w = h * aspect;
         for (float sy : {-1.0f, 1.0f})
             for (float sx : {-1.0f, 1.0f}) corners[n++] = gfx::transformPoint(cameraWorld, {sx * w, sy * h, z});

@@ -8,7 +8,7 @@ namespace engine::primitives {
 namespace {
 
 using gfx::Vec3;
-constexpr float kTau = 6.28318530717958647692f;
+constexpr float kTau = 2 * kPi;
 
 // Corners a, b, c, d in order, so that cross(b - a, c - a) is the outward normal `n`.
 void addQuad(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {

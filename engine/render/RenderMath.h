@@ -15,10 +15,11 @@ using engine::dot;
 using engine::length;
 using engine::normalize;
 
-Mat4 multiply(const Mat4& a, const Mat4& b);
-Mat4 inverse(const Mat4& a);
-Vec3 transformPoint(const Mat4& a, Vec3 p);
-Vec3 transformVector(const Mat4& a, Vec3 v);
+// Spellings of the runtime's Mat4 operations, which hold the one implementation.
+inline Mat4 multiply(const Mat4& a, const Mat4& b) { return a * b; }
+inline Mat4 inverse(const Mat4& a) { return a.inverse(); }
+inline Vec3 transformPoint(const Mat4& a, Vec3 p) { return a.transformPoint(p); }
+inline Vec3 transformVector(const Mat4& a, Vec3 v) { return a.transformVector(v); }
 
 // Column `i` (0 = X axis, 1 = Y axis, 2 = Z axis, 3 = translation) as a vector.
 inline Vec3 column(const Mat4& a, int i) { return {a.m[i * 4], a.m[i * 4 + 1], a.m[i * 4 + 2]}; }
@@ -33,7 +34,11 @@ Mat4 withoutScale(const Mat4& a);
 
 // Left-handed projections into OpenGL clip space: the camera looks along +Z, depth maps
 // near..far to -1..1.
-Mat4 perspectiveLH(float fovYDegrees, float aspect, float nearZ, float farZ);
-Mat4 orthographicLH(float left, float right, float bottom, float top, float nearZ, float farZ);
+inline Mat4 perspectiveLH(float fovYDegrees, float aspect, float nearZ, float farZ) {
+    return Mat4::perspective(fovYDegrees, aspect, nearZ, farZ);
+}
+inline Mat4 orthographicLH(float left, float right, float bottom, float top, float nearZ, float farZ) {
+    return Mat4::orthographic(left, right, bottom, top, nearZ, farZ);
+}
 
 }  // namespace engine::gfx

@@ -107,7 +107,7 @@ Rgb grass(float u, float v, int px, int py, int) {
 Rgb sand(float u, float v, int px, int py, int) {
     float n = fbm(u, v, 4, 4, 61);
     // Wind ripples, bent by the noise.
-    float ripple = std::sin((v * 12 + n * 3.5f) * 6.2831853f) * 0.5f + 0.5f;
+    float ripple = std::sin((v * 12 + n * 3.5f) * (2 * kPi)) * 0.5f + 0.5f;
     float grain = random01(static_cast<std::uint32_t>(px), static_cast<std::uint32_t>(py), 62);
     float k = 0.84f + (n - 0.5f) * 0.2f + (ripple - 0.5f) * 0.05f + (grain - 0.5f) * 0.1f;
     return Rgb{1, 1, 1} * k;

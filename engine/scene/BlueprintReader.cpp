@@ -130,6 +130,10 @@ void BlueprintReader::readFields(const ClassInfo& type, JsonRef j, const std::st
             fail(pointerTo(at, key), type.name + " has no field \"" + std::string(key) + "\"");
             continue;
         }
+        if (f->readOnly()) {
+            fail(pointerTo(at, key), type.name + "." + f->name + " is read-only");
+            continue;
+        }
         values_.push_back(v.toJson());
         out.push_back({f, &values_.back()});
     }

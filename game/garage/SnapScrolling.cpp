@@ -107,6 +107,11 @@ void registerSnapScrolling(engine::Registry& r) {
         .field("scrollRect", &SnapScrolling::scrollRect)
         .field("selectedPanID", &SnapScrolling::selectedPanID)
         .field("isScrolling", &SnapScrolling::isScrolling)
+        .readOnly("instPans", &SnapScrolling::instPans)
+        .readOnly("pansPos", &SnapScrolling::pansPos)
+        .readOnly("pansScale", &SnapScrolling::pansScale)
+        .readOnly("contentRect", &SnapScrolling::contentRect)
+        .readOnly("contentVector", &SnapScrolling::contentVector)
         .op("Scrolling", &SnapScrolling::Scrolling)
         .validate([](const engine::Json& j, engine::FieldCheck& c) {
             auto range = [&](const char* key, double lo, double hi) {

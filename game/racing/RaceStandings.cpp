@@ -87,7 +87,7 @@ void registerRaceStandings(engine::Registry& r) {
         .field("lapText", &RaceStandings::lapText)
         .field("laps", &RaceStandings::laps)
         .field("lapWord", &RaceStandings::lapWord)
-        .property("place", &RaceStandings::place, &RaceStandings::setPlace);
+        .readOnly("place", &RaceStandings::place);
 }
 
 }  // namespace game

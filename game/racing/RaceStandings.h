@@ -30,7 +30,6 @@ public:
 
     // The player's place now (1 leads), for the console and tests; 0 before the first frame.
     int place() const { return place_; }
-    void setPlace(int) {}
 
     void update() override;
 

@@ -41,6 +41,8 @@ void registerLoadCharacters(engine::Registry& r) {
     r.add<LoadCharacters>("LoadCharacters")
         .field("characterTemplates", &LoadCharacters::characterTemplates)
         .field("spawnPoint", &LoadCharacters::spawnPoint)
+        .readOnly("engineSoundDrivers", &LoadCharacters::engineSoundDrivers)
+        .readOnly("enginesSound", &LoadCharacters::enginesSound)
         .op("soundengines", &LoadCharacters::soundengines);
 }
 

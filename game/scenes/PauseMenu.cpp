@@ -35,7 +35,7 @@ void registerPauseMenu(engine::Registry& r) {
     r.add<PauseMenu>("PauseMenu")
         .field("panel", &PauseMenu::panel)
         .field("garageScene", &PauseMenu::garageScene)
-        .property("paused", &PauseMenu::paused, &PauseMenu::setPaused)
+        .readOnly("paused", &PauseMenu::paused)
         .op("Pause", &PauseMenu::Pause)
         .op("Resume", &PauseMenu::Resume)
         .op("Garage", &PauseMenu::Garage)

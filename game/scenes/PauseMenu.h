@@ -24,7 +24,6 @@ public:
     int garageScene = 1;
 
     bool paused() const { return paused_; }
-    void setPaused(bool) {}
 
     void Pause();
     void Resume();

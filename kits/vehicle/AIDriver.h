@@ -54,7 +54,6 @@ public:
     int targetWaypoint = -1;
     int passed = 0;
     int laps() const;
-    void setLaps(int) {}
 
     void start() override;
     void fixedUpdate() override;

@@ -106,9 +106,8 @@ public:
     float rollingResistance = 0.012f;
 
     // --- State, read by the console, the dashboard, the engine sound and the AI ----------
-    // Speed along the car, km/h (negative reversing). Writes are ignored.
+    // Speed along the car, km/h (negative reversing).
     float speedKmh() const;
-    void setSpeedKmh(float) {}
     int gear() const { return drivetrain_.gear(); }
     float engineRpm() const override { return drivetrain_.rpm(); }
     float engineLoad() const override { return drivetrain_.load(); }

@@ -7,7 +7,7 @@ namespace kits::vehicle {
 
 namespace {
 
-constexpr float kRadPerSecToRpm = 60.0f / (2.0f * 3.14159265f);
+constexpr float kRadPerSecToRpm = 60.0f / (2.0f * engine::kPi);
 
 // Share of the peak torque by share of the redline: a broad, slightly peaky petrol curve.
 struct CurvePoint {

@@ -26,8 +26,7 @@ void registerVehicleKit(engine::Registry& r) {
         .property("brakeTorque", &CarController::brakeTorque, &CarController::setBrakeTorque)
         .range(0, kMaxTorque)
         .field("canControl", &CarController::canControl)
-        .property("speedKmh", &CarController::speedKmh, &CarController::setSpeedKmh)
-        .range(-kMaxKmh, kMaxKmh)
+        .readOnly("speedKmh", &CarController::speedKmh)
         .property("steerMultiplier", &CarController::steerMultiplier, &CarController::setSteerMultiplier)
         .range(-100, 100)
         .property("playerCar", &CarController::playerCar, &CarController::setPlayerCar)
@@ -77,7 +76,7 @@ void registerVehicleKit(engine::Registry& r) {
         .field("avoidDistance", &AIDriver::avoidDistance)
         .field("targetWaypoint", &AIDriver::targetWaypoint)
         .field("passed", &AIDriver::passed)
-        .property("laps", &AIDriver::laps, &AIDriver::setLaps);
+        .readOnly("laps", &AIDriver::laps);
 }
 
 }  // namespace kits::vehicle

@@ -77,9 +77,15 @@ TEST(CarTest, OneRowForEveryCarWithEveryShopEngine) {
     // Rows are the fitted engine's own figures, cheapest first within each car.
     for (size_t i = 0; i < t.rows.size(); ++i) {
         const Row& r = t.rows[i];
-        if (r.engine == "BuyUazEngine") EXPECT_EQ(std::make_pair(r.speed, r.torque), std::make_pair(170.0, 360.0)) << r.car;
-        if (r.engine == "BuyLamboEngine") EXPECT_EQ(std::make_pair(r.speed, r.torque), std::make_pair(400.0, 470.0)) << r.car;
-        if (i > 0 && t.rows[i - 1].car == r.car) EXPECT_LE(t.rows[i - 1].price, r.price) << r.car << " " << r.engine;
+        if (r.engine == "BuyUazEngine") {
+            EXPECT_EQ(std::make_pair(r.speed, r.torque), std::make_pair(170.0, 360.0)) << r.car;
+        }
+        if (r.engine == "BuyLamboEngine") {
+            EXPECT_EQ(std::make_pair(r.speed, r.torque), std::make_pair(400.0, 470.0)) << r.car;
+        }
+        if (i > 0 && t.rows[i - 1].car == r.car) {
+            EXPECT_LE(t.rows[i - 1].price, r.price) << r.car << " " << r.engine;
+        }
     }
 }
 
@@ -115,7 +121,9 @@ TEST(CarTest, AnEngineFasterBothWaysOnEveryCarCostsMore) {
                 const Row& rb = bCars.at(car);
                 faster = faster && ra.to100 < rb.to100 && ra.top > rb.top;
             }
-            if (faster) EXPECT_GT(aCars.begin()->second.price, bCars.begin()->second.price) << a << " beats " << b;
+            if (faster) {
+                EXPECT_GT(aCars.begin()->second.price, bCars.begin()->second.price) << a << " beats " << b;
+            }
         }
 }
 

@@ -108,6 +108,7 @@ struct BadLine {
     const char* message;  // part of the error after "FILE:LINE: "
     int line;
 };
+void PrintTo(const BadLine& c, std::ostream* os) { *os << c.name; }
 class ConsoleBadLine : public ::testing::TestWithParam<BadLine> {};
 INSTANTIATE_TEST_SUITE_P(
     Console, ConsoleBadLine,
@@ -117,6 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"DisabledButton", "click /Canvas/Disabled\n", "not interactable", 1},            // disabled button
                       BadLine{"WrongType", "set /Shop ScriptMoney.purch \"lots\"\n", "expected an integer", 1},  // wrong type
                       BadLine{"UnknownField", "set /Shop ScriptMoney.nope 1\n", "no field \"nope\"", 1},     // unknown field
+                      BadLine{"ReadOnlyField", "get /Rival AIDriver.laps\nset /Rival AIDriver.laps 3\n",
+                              "AIDriver.laps is read-only", 2},  // worked out by the driver
                       BadLine{"UnknownOperation", "call /Shop ScriptMoney Nope\n", "no operation \"Nope\"", 1},  // unknown op
                       BadLine{"OutOfRange", "input throttle 3\n", "from -1 to 1", 1},                      // out of range
                       BadLine{"PastFloatRange", "move /Shop 1e39 0 0\n", "move takes three numbers", 1},   // would be infinity
@@ -137,8 +140,8 @@ TEST_P(ConsoleBadLine, StopsTheRunWithFileLineAndExitTwo) {
 }
 
 TEST(Console, BadCommandLineIsRefused) {
-    std::string cmd = std::string(DRIVETOWN_EXE) + " --dt banana >/dev/null 2>&1";
-    int status = std::system(cmd.c_str());
+    const char* cmd = DRIVETOWN_EXE " --dt banana >/dev/null 2>&1";
+    int status = std::system(cmd);
     EXPECT_NE(WEXITSTATUS(status), 0);
 }
 

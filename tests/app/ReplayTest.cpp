@@ -18,11 +18,6 @@ namespace {
 using app_test::RunResult;
 using namespace app::replay;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
@@ -111,7 +106,8 @@ TEST(Replay, TwoMinutesOfWindowPlayFitIn100KB) {
     r.frameCount = 120 * 60;
     engine::Input::State in;
     for (uint64_t f = 1; f <= r.frameCount; ++f) {
-        FrameChanges c{f};
+        FrameChanges c;
+        c.frame = f;
         c.dt = 1.0f / 60 + float(f % 7) * 1e-5f;
         if (f % 15 == 0) {
             in.axes[f % 3] = in.axes[f % 3] == 0 ? 1.0f : 0.0f;
@@ -176,6 +172,7 @@ struct Refusal {
     std::string (*make)(const std::string& sound);
     const char* message;
 };
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.what; }
 
 Replay soundReplay() {
     Replay r;

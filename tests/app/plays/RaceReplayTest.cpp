@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <numbers>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -133,7 +134,7 @@ private:
     Controls drive(const std::vector<std::array<float, 2>>& path) {
         json pose = ask("get " + car_);
         const float x = pose["position"][0].get<float>(), z = pose["position"][2].get<float>();
-        const float yaw = pose["rotation"][1].get<float>() * 3.14159265f / 180.0f;
+        const float yaw = pose["rotation"][1].get<float>() * std::numbers::pi_v<float> / 180.0f;
         const float speed = ask("get " + car_ + " CarController.speedKmh").get<float>();
         const size_t n = path.size();
         size_t near = 0;
@@ -151,8 +152,9 @@ private:
             const float dx = p[0] - x, dz = p[1] - z;
             // Positive to the right of the car's heading.
             float a = std::atan2(dx, dz) - yaw;
-            while (a > 3.14159265f) a -= 6.2831853f;
-            while (a < -3.14159265f) a += 6.2831853f;
+            constexpr float kPi = std::numbers::pi_v<float>;
+            while (a > kPi) a -= 2 * kPi;
+            while (a < -kPi) a += 2 * kPi;
             return a;
         };
         const float turn = bearing(ahead(std::max(10.0f, speed * 0.25f)));

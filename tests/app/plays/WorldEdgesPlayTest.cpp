@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <sstream>
 #include <string>
 
@@ -69,7 +70,7 @@ std::string edgeScript(const Scene& scene, const Edge& edge) {
     const float start = face - kApproach;
     // A U-turn to the right swings the car about 10 m to its right: start it 5 m to the left,
     // so it turns round inside a street.
-    const float heading = scene.spawnHeading * 3.14159265f / 180;
+    const float heading = scene.spawnHeading * std::numbers::pi_v<float> / 180;
     const bool uTurn = std::abs(std::remainder(edge.heading - scene.spawnHeading, 360.0f)) > 135;
     const float shift = uTurn ? 5.0f : 0.0f;
     const float x = edge.dx * start - shift * std::cos(heading);

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -183,7 +184,7 @@ TEST(ZombieHuntPlay, FirstWaveRunDownItsRewardBuysRoundsAndTheStoreKeepsTheBalan
         json speed = game.ask("vehicle");
         ASSERT_TRUE(car.is_object());
         game.send(std::string("input throttle ") + (speed["speedKmh"].get<double>() < 35 ? "1" : "0"));
-        const double yaw = car["rotation"][1].get<double>() * M_PI / 180;
+        const double yaw = car["rotation"][1].get<double>() * std::numbers::pi / 180;
         const double fx = std::sin(yaw), fz = std::cos(yaw);
         const double cx = car["position"][0].get<double>(), cz = car["position"][2].get<double>();
         json best;
@@ -243,7 +244,7 @@ Pose poseOf(const json& object) {
     Pose p;
     p.x = object["position"][0].get<double>();
     p.z = object["position"][2].get<double>();
-    const double yaw = object["rotation"][1].get<double>() * M_PI / 180;
+    const double yaw = object["rotation"][1].get<double>() * std::numbers::pi / 180;
     p.fx = std::sin(yaw);
     p.fz = std::cos(yaw);
     return p;

@@ -50,7 +50,9 @@ TEST_F(GlyphTest, LoadingLabelAndLatinHaveGlyphsAtEverySize) {
             for (ImWchar c : codePoints(text)) {
                 const ImFontGlyph* g = font->FindGlyphNoFallback(c);
                 ASSERT_NE(g, nullptr) << "U+" << std::hex << c << " at " << size << " px";
-                if (c != ' ') EXPECT_GT(g->X1 - g->X0, 0) << "U+" << std::hex << c << " is empty";
+                if (c != ' ') {
+                    EXPECT_GT(g->X1 - g->X0, 0) << "U+" << std::hex << c << " is empty";
+                }
             }
         // A script outside the ranges really is missing, so the check above can fail.
         EXPECT_EQ(font->FindGlyphNoFallback(0x4E00), nullptr);

@@ -67,7 +67,9 @@ TEST_P(KeyMapping, KeyHoldsItsPlayerInputUntilReleased) {
         EXPECT_TRUE(input().down(*c.action));
         // Only that one of the actions.
         for (int a = 0; a < int(Action::Count); ++a)
-            if (Action(a) != *c.action) EXPECT_FALSE(input().down(Action(a))) << "action " << a;
+            if (Action(a) != *c.action) {
+                EXPECT_FALSE(input().down(Action(a))) << "action " << a;
+            }
     }
     key(c.key, false);
     if (c.axis) EXPECT_FLOAT_EQ(input().axis(*c.axis), 0.0f);
@@ -307,7 +309,7 @@ TEST_F(WindowInputTest, GameSoundReachesTheSdlAudioDevice) {
     tone->name = "window-test-tone";
     tone->samples.resize(engine::kAudioSampleRate / 10);
     for (size_t i = 0; i < tone->samples.size(); ++i)
-        tone->samples[i] = 0.5f * std::sin(float(i) * 2 * 3.14159265f * 440 / engine::kAudioSampleRate);
+        tone->samples[i] = 0.5f * std::sin(float(i) * 2 * engine::kPi * 440 / engine::kAudioSampleRate);
     auto sizeNow = [] { return std::ifstream(audioFile(), std::ios::binary | std::ios::ate).tellg(); };
     const auto before = static_cast<long long>(sizeNow());
     engine::VoiceParams loud;

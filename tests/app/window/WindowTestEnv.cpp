@@ -22,7 +22,7 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace app::testing {
 
-std::string showcaseScene() { return std::string(DRIVETOWN_WINDOW_TEST_DATA) + "/showcase.json"; }
+std::string showcaseScene() { return DRIVETOWN_WINDOW_TEST_DATA "/showcase.json"; }
 
 GameWindow* sharedWindow(std::string& reason) {
     struct Shared {

@@ -11,6 +11,11 @@
 #include "engine/core/Object.h"
 #include "tests/support/SceneFixture.h"
 
+namespace engine {
+// A failing row names its clip.
+inline void PrintTo(Clip clip, std::ostream* os) { *os << clipName(clip); }
+}  // namespace engine
+
 namespace anim_test {
 namespace {
 

@@ -86,6 +86,7 @@ struct BadRecipe {
     const char* json;
     const char* error;  // expected in full among the reported problems
 };
+void PrintTo(const BadRecipe& c, std::ostream* os) { *os << c.error; }
 
 class BadRecipes : public ::testing::TestWithParam<BadRecipe> {};
 

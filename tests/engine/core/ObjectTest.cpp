@@ -6,6 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Registry.h"
+#include "tests/support/Printers.h"
 #include "tests/support/SceneFixture.h"
 
 using namespace engine;
@@ -25,8 +26,13 @@ public:
 
 void registerGreeter() {
     static bool once = [] {
-        Registry::instance().add<Greeter>("TestGreeter").field("speed", &Greeter::speed).field("target", &Greeter::target)
-            .op("hello", &Greeter::hello).op("add", &Greeter::add);
+        Registry::instance()
+            .add<Greeter>("TestGreeter")
+            .field("speed", &Greeter::speed)
+            .field("target", &Greeter::target)
+            .readOnly("hellos", &Greeter::hellos)
+            .op("hello", &Greeter::hello)
+            .op("add", &Greeter::add);
         return true;
     }();
     (void)once;
@@ -116,6 +122,29 @@ TEST(Objects, RefsReadEmptyOnceTheTargetIsDestroyedAtTheEndOfTheFrame) {
     EXPECT_EQ(greeterRef.get(), nullptr);
 }
 
+TEST(Objects, ARefStaysEmptyWhenItsSlotGoesToANewObject) {
+    SceneFixture f;
+    Object& old = f.create("old");
+    auto& oldGreeter = old.addComponent<Greeter>();
+    Ref<Object> objectRef(&old);
+    Ref<Greeter> greeterRef(&oldGreeter);
+    f.scene().destroy(old);
+    f.frames(1);
+    // Freed slots are handed out again: make objects until both old slots are taken.
+    bool objectSlotReused = false, greeterSlotReused = false;
+    for (int i = 0; i < 8 && !(objectSlotReused && greeterSlotReused); ++i) {
+        Object& fresh = f.create("fresh");
+        auto& g = fresh.addComponent<Greeter>();
+        for (HandleId id : {fresh.handleId(), g.handleId()}) {
+            objectSlotReused |= id.index == objectRef.id().index;
+            greeterSlotReused |= id.index == greeterRef.id().index;
+        }
+    }
+    ASSERT_TRUE(objectSlotReused && greeterSlotReused) << "the freed slots were not reused";
+    EXPECT_FALSE(objectRef);
+    EXPECT_FALSE(greeterRef);
+}
+
 TEST(Objects, WorldAndLocalConversionsFollowTheParent) {
     SceneFixture f;
     Object& parent = f.create("parent");
@@ -140,6 +169,7 @@ struct EulerCase {
     Vec3 in;
     Vec3 out;
 };
+void PrintTo(const EulerCase& c, std::ostream* os) { PrintTo(c.in, os); }
 class EulerRoundTrip : public ::testing::TestWithParam<EulerCase> {};
 INSTANTIATE_TEST_SUITE_P(Math, EulerRoundTrip,
                          ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 0}},          // identity
@@ -182,7 +212,9 @@ TEST(Registry, FieldsAndOperationsGoThroughTheTable) {
     refs.s = &f.scene();
     info->field("target")->assign(g, "/t", refs);
     EXPECT_EQ(g.target.get(), &t);
-    EXPECT_EQ(info->readAll(g), (Json{{"speed", 1.5}, {"target", "/t"}}));
+    EXPECT_EQ(info->readAll(g), (Json{{"speed", 1.5}, {"target", "/t"}, {"hellos", 0}})) << "read-only fields are read too";
+    EXPECT_TRUE(info->field("hellos")->readOnly());
+    EXPECT_FALSE(info->field("speed")->readOnly());
 
     std::string error;
     EXPECT_TRUE(callOperation(o, "TestGreeter", "add", 3, &error)) << error;

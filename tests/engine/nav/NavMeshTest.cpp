@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,7 @@ TEST(NavMesh, SlopeLimitDecidesWhetherARampIsWalkable) {
     // A 30 degree ramp rising along +X from a 20 m wide floor at y 0.
     NavGeometry g;
     g.addQuad(-10, -10, 10, 10, 0, true);
-    const float rise = 10 * std::tan(30 * 3.14159265f / 180);
+    const float rise = 10 * std::tan(30 * std::numbers::pi_v<float> / 180);
     g.addMesh({10, 0, -10, 20, rise, -10, 20, rise, 10, 10, 0, 10}, {0, 2, 1, 0, 3, 2}, true);
     for (auto [slope, walkable] : {std::pair{45.0f, true}, std::pair{20.0f, false}}) {
         NavMeshSettings s;
@@ -126,6 +127,7 @@ struct BadInput {
     void (*spoil)(NavGeometry&, NavMeshSettings&);
     const char* message;  // part of the expected error
 };
+void PrintTo(const BadInput& c, std::ostream* os) { *os << c.what; }
 
 class NavMeshRejects : public ::testing::TestWithParam<BadInput> {};
 

@@ -94,6 +94,7 @@ struct LedgeCase {
     float height;
     bool climbs;
 };
+void PrintTo(const LedgeCase& c, std::ostream* os) { *os << "a " << c.height << " m ledge"; }
 
 class Ledge : public Character, public ::testing::WithParamInterface<LedgeCase> {};
 

@@ -19,6 +19,7 @@ struct PassCase {
     Mover mover;
     const char* name;
 };
+void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
 
 class TriggerPassage : public PhysicsFixture, public ::testing::WithParamInterface<PassCase> {};
 

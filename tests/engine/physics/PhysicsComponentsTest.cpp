@@ -231,6 +231,7 @@ struct BadData {
     const char* json;
     const char* pointer;  // where the problem is reported
 };
+void PrintTo(const BadData& c, std::ostream* os) { *os << c.json; }
 
 class ContentChecks : public ::testing::TestWithParam<BadData> {};
 

@@ -83,6 +83,7 @@ struct BadShape {
     Shape shape;
     const char* expect;  // part of the message
 };
+void PrintTo(const BadShape& c, std::ostream* os) { *os << c.expect; }
 
 class Validation : public PhysicsFixture, public ::testing::WithParamInterface<BadShape> {};
 
@@ -106,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadShape{BoxShape{{1, INFINITY, 1}}, "box size"},          // endless box
                       BadShape{MeshShape{}, "no mesh"},                          // missing mesh
                       BadShape{CompoundShape{}, "no children"},                  // empty compound
-                      BadShape{CompoundShape{{CompoundChild{SphereShape{-2}}}}, "child 0"}));
+                      BadShape{CompoundShape{{CompoundChild{SphereShape{-2}, {}, {}}}}, "child 0"}));
 
 TEST_F(Bodies, RefusesBodiesBulletCannotSimulate) {
     auto mesh = TriangleMesh::create({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2});

@@ -234,6 +234,7 @@ struct DamageCase {
     const char* name;
     std::function<void(const fs::path&)> make;
 };
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
 class PrefsDamage : public PrefsStoreTest, public ::testing::WithParamInterface<DamageCase> {};
 

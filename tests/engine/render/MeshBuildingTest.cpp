@@ -41,6 +41,7 @@ struct PrimitiveCase {
     Vec3 size;  // expected bounds, metres
     bool convex;
 };
+void PrintTo(const PrimitiveCase& c, std::ostream* os) { *os << c.name; }
 
 class Primitive : public ::testing::TestWithParam<PrimitiveCase> {};
 

@@ -40,7 +40,8 @@ void registerSceneTestTypes() {
             .field("body", &SceneProbe::body)
             .field("look", &SceneProbe::look)
             .field("spawn", &SceneProbe::spawn)
-            .field("list", &SceneProbe::list);
+            .field("list", &SceneProbe::list)
+            .readOnly("awakes", &SceneProbe::awakes);
         engine::AssetCatalog::instance().add("testlook", std::vector<std::string>{"shiny", "matte"});
     });
 }

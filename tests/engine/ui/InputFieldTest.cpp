@@ -14,6 +14,9 @@ struct TypedCase {
     const char* typed;
     const char* text;
 };
+void PrintTo(const TypedCase& c, std::ostream* os) {
+    *os << c.contentType << ", limit " << c.limit << ", typed \"" << c.typed << '"';
+}
 
 class Typing : public ::testing::TestWithParam<TypedCase> {};
 

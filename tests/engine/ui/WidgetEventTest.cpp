@@ -157,6 +157,7 @@ struct BindingCase {
     const char* pointer;  // of the one problem; null when valid
     const char* message;  // part of its message
 };
+void PrintTo(const BindingCase& c, std::ostream* os) { *os << c.widget << '.' << c.field << " = " << c.json; }
 
 class BindingCheck : public ::testing::TestWithParam<BindingCase> {};
 

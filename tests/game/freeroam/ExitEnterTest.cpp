@@ -17,7 +17,7 @@ using namespace engine;
 using namespace game;
 using freeroam_test::near;
 
-namespace {
+namespace exit_enter_test {
 
 // The level's player rig as scene data lays it out, with the car parked (no physics) so
 // positions can be checked exactly.
@@ -84,7 +84,8 @@ struct Rig : ::testing::Test, freeroam_test::FreeroamScene {
     ExitEnter* ee;
 };
 
-}  // namespace
+}  // namespace exit_enter_test
+using namespace exit_enter_test;
 
 TEST_F(Rig, OpeningEntrySeatsThePlayerAfterTwoSecondsOfGameTime) {
     run(1.95);

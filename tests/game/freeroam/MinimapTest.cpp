@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "game/freeroam/MIniKarta.h"
 #include "tests/game/freeroam/FreeroamScene.h"
+#include "tests/support/Printers.h"
 
 using namespace engine;
 using namespace game;

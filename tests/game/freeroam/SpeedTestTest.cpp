@@ -21,7 +21,7 @@ using namespace engine;
 using namespace game;
 using freeroam_test::FreeroamScene;
 
-namespace {
+namespace speed_test_test {
 
 constexpr Color kYellow{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
 
@@ -29,6 +29,7 @@ struct ParseCase {
     const char* text;
     std::optional<int32_t> value;
 };
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class WholeNumberParse : public ::testing::TestWithParam<ParseCase> {};
 
@@ -59,6 +60,7 @@ struct TimeCase {
     float seconds;
     const char* text;
 };
+void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.seconds << " s"; }
 
 class RunTime : public ::testing::TestWithParam<TimeCase> {};
 
@@ -108,7 +110,8 @@ struct SpeedTest : ::testing::Test, FreeroamScene {
     Timer* timer;
 };
 
-}  // namespace
+}  // namespace speed_test_test
+using namespace speed_test_test;
 
 TEST_F(SpeedTest, FreezesInYellowAtTheTypedTargetAndCutsTheControls) {
     field->setText("60");
@@ -269,6 +272,9 @@ struct RewardCase {
     int32_t balance;
     int32_t paid;
 };
+void PrintTo(const RewardCase& c, std::ostream* os) {
+    *os << "timer " << c.timer << ", flo " << c.flo << ", balance " << c.balance;
+}
 
 class Reward : public ::testing::TestWithParam<RewardCase> {};
 

@@ -43,6 +43,7 @@ struct TagCase {
     const char* tag;
     bool answers;
 };
+void PrintTo(const TagCase& c, std::ostream* os) { *os << '"' << c.tag << '"'; }
 
 class DoorTrigger : public ::testing::TestWithParam<TagCase> {};
 

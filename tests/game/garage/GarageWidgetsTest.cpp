@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Registry.h"
 #include "engine/render/GraphicsQuality.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -75,6 +76,11 @@ TEST_F(SnapList, PanelsStandTheTemplateWidthPlusTheOffsetApart) {
     EXPECT_EQ(snap->pansPos[0].x, 0);
     EXPECT_EQ(snap->pansPos[1].x, -350);
     EXPECT_EQ(snap->pansPos[2].x, -700);
+    // The console reads them too, and cannot write them.
+    const engine::FieldInfo* pansPos = snap->classInfo()->field("pansPos");
+    ASSERT_NE(pansPos, nullptr);
+    EXPECT_EQ(pansPos->read(*snap), (engine::Json{{0, 0}, {-350, 0}, {-700, 0}}));
+    EXPECT_TRUE(pansPos->readOnly());
 }
 
 TEST_F(SnapList, TheNearestPanelIsPickedAndATieGoesToTheLowerOne) {

@@ -49,6 +49,7 @@ struct LevelCase {
     float maxSpeed, brakeTorque, engineTorque;
     int difficult;
 };
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.operation; }
 
 class Level : public ::testing::TestWithParam<LevelCase> {};
 

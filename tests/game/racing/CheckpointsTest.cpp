@@ -25,6 +25,7 @@ struct CheckpointTagCase {
     Switched player;    // ChackPlayer1, ChackPlayer2 after that body passes
     Switched opponent;  // ChackAI1, ChackAI2
 };
+void PrintTo(const CheckpointTagCase& c, std::ostream* os) { *os << '"' << c.tag << '"'; }
 
 class Checkpoint : public ::testing::TestWithParam<CheckpointTagCase> {};
 

@@ -63,6 +63,7 @@ struct PrizeCase {
     int32_t amount;
     const char* text;
 };
+void PrintTo(const PrizeCase& c, std::ostream* os) { *os << "place " << c.place << " at level " << c.level; }
 
 std::vector<PrizeCase> prizeTable() {
     const int32_t amounts[8][4] = {
@@ -109,6 +110,7 @@ struct NoPrizeCase {
     int32_t level;
     bool displayShown;
 };
+void PrintTo(const NoPrizeCase& c, std::ostream* os) { *os << c.what; }
 
 class NoPrize : public ::testing::TestWithParam<NoPrizeCase> {};
 

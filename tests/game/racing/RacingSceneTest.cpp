@@ -28,6 +28,7 @@ struct LevelCase {
     const char* button;
     float maxSpeed;
 };
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.button; }
 
 class ShippedRacingScene : public ::testing::TestWithParam<LevelCase> {};
 

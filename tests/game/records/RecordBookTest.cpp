@@ -19,6 +19,7 @@ struct Offer {
     bool kept;
     float after;  // 0: still none
 };
+void PrintTo(const Offer& c, std::ostream* os) { *os << c.offered << " s offered against " << c.before << " s"; }
 
 class RecordOffer : public ::testing::TestWithParam<Offer> {};
 

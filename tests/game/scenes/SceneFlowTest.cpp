@@ -20,7 +20,7 @@ using testing_support::SceneFixture;
 using testing_support::TextChange;
 using testing_support::TextProbe;
 
-namespace {
+namespace scene_flow_test {
 
 struct FlowFixture : ::testing::Test {
     FlowFixture() {
@@ -37,6 +37,7 @@ struct PercentCase {
     float fill;
     const char* text;
 };
+void PrintTo(const PercentCase& c, std::ostream* os) { *os << "progress " << c.progress; }
 class LoadingText : public ::testing::TestWithParam<PercentCase> {};
 INSTANTIATE_TEST_SUITE_P(LoadingScreen, LoadingText,
                          ::testing::Values(PercentCase{0.0f, 0.0f, "ЗАГРУЗКА   0%"},      // load just started
@@ -49,7 +50,8 @@ TEST_P(LoadingText, FillIsProgressOverNineTenthsAndTextIsAWholePercentage) {
     EXPECT_EQ(shown.text, GetParam().text);
 }
 
-}  // namespace
+}  // namespace scene_flow_test
+using namespace scene_flow_test;
 
 TEST_F(FlowFixture, MenuSwitchesAfterHalfASecond) {
     auto& launcher = f.create("launcher").addComponent<LoadLevelScript>();

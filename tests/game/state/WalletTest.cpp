@@ -25,7 +25,7 @@ using namespace engine;
 using namespace game;
 using testing_support::SceneFixture;
 
-namespace {
+namespace wallet_test {
 
 struct WalletFixture : ::testing::Test {
     WalletFixture() {
@@ -57,7 +57,8 @@ struct WalletFixture : ::testing::Test {
     SceneFixture f;
 };
 
-}  // namespace
+}  // namespace wallet_test
+using namespace wallet_test;
 
 TEST_F(WalletFixture, FirstRunShowsZeroInBothWidgetsAndStoresIt) {
     money& w = addWallet();
@@ -165,7 +166,7 @@ TEST_F(WalletFixture, AFlagStoredAsAFloatCountsAsBoughtOnlyWhenItIsExactlyOne) {
     }
 }
 
-namespace {
+namespace wallet_test {
 
 // One way the game credits or debits the balance, set up on a small scene and run once.
 struct MoneyPath {
@@ -174,6 +175,7 @@ struct MoneyPath {
     int32_t fromTop;     // the balance after it, from INT32_MAX - 10
     int32_t fromBottom;  // the balance after it, from INT32_MIN + 10
 };
+void PrintTo(const MoneyPath& c, std::ostream* os) { *os << c.name; }
 
 void reward(SceneFixture& f, int amount) {
     f.create("reward").addComponent<addmoney>().nagrmon = amount;
@@ -190,7 +192,7 @@ void buy(SceneFixture& f, int price) {
 
 class EveryMoneyPath : public ::testing::TestWithParam<MoneyPath> {};
 
-}  // namespace
+}  // namespace wallet_test
 
 // Each credit stops at INT32_MAX and each debit at INT32_MIN, where a plain sum would wrap
 // round (undefined behaviour) and turn a fortune into a debt or the other way round.

@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/zombies/CarShove.h"
+#include "tests/support/Printers.h"
 #include "tests/support/SceneFixture.h"
 
 using namespace engine;
@@ -17,6 +18,10 @@ struct ShoveCase {
     CarContact contact;  // how it stands to the car
     float toZ;           // where it is put across the car, world Z (when not clear)
 };
+void PrintTo(const ShoveCase& c, std::ostream* os) {
+    *os << "feet at ";
+    PrintTo(c.feet, os);
+}
 
 class CarShove : public ::testing::TestWithParam<ShoveCase> {};
 

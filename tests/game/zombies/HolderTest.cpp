@@ -13,6 +13,7 @@ struct WakeCase {
     float distance;
     bool awake;
 };
+void PrintTo(const WakeCase& c, std::ostream* os) { *os << c.distance << " units away"; }
 
 class WakeDistance : public ::testing::TestWithParam<WakeCase> {};
 

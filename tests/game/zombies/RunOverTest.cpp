@@ -18,6 +18,7 @@ struct SpeedCase {
     float kmh;
     bool counted;
 };
+void PrintTo(const SpeedCase& c, std::ostream* os) { *os << c.kmh << " km/h"; }
 
 class RunOverSpeed : public ::testing::TestWithParam<SpeedCase> {};
 

@@ -69,6 +69,7 @@ struct WaveCase {
     int wave;   // 0, 1, 2
     int quota;  // kills that complete it
 };
+void PrintTo(const WaveCase& c, std::ostream* os) { *os << "wave " << c.wave; }
 
 class Quota : public ::testing::TestWithParam<WaveCase> {
 protected:
@@ -194,6 +195,7 @@ struct AmmoCase {
     int balanceAfterBuy;   // after bulletson
     int reserveAdded;      // rounds bulletson adds
 };
+void PrintTo(const AmmoCase& c, std::ostream* os) { *os << "balance " << c.balance; }
 
 class Ammunition : public ::testing::TestWithParam<AmmoCase> {};
 

@@ -3,6 +3,7 @@
 // the rest of the program run, every hit on a living zombie does.
 #include <gtest/gtest.h>
 
+#include "kits/shooter/BodyPart.h"
 #include "tests/game/zombies/HuntScene.h"
 
 using namespace engine;
@@ -43,6 +44,9 @@ struct PartCase {
     kits::shooter::BodyPart part;
     int hitsToKill;  // at 25 damage a round from 100 health
 };
+void PrintTo(const PartCase& c, std::ostream* os) {
+    *os << kits::shooter::bodyPartName(c.part) << " at height " << c.aimHeight;
+}
 
 class FirstKill : public ::testing::TestWithParam<PartCase> {};
 
@@ -50,7 +54,9 @@ TEST_P(FirstKill, TakesTheSharedHealthToZeroAtTheBodyPartsMultiplier) {
     HuntScene scene;
     Shooting s(scene, {0, GetParam().aimHeight, 0});
     for (Collider* c : s.target->getComponentsInChildren<Collider>())
-        if (c != s.target->getComponent<CharacterController>()) EXPECT_FALSE(c->enabled()) << "limbs off on foot";
+        if (c != s.target->getComponent<CharacterController>()) {
+            EXPECT_FALSE(c->enabled()) << "limbs off on foot";
+        }
     for (int i = 1; i < GetParam().hitsToKill; ++i) s.shoot();
     EXPECT_FALSE(s.dying());
     EXPECT_EQ(ZombieCOUNT, 0);

@@ -43,6 +43,7 @@ struct PitchCase {
     // out, though the lowest strong periodicity may be the cycle's.
     bool uneven = false;
 };
+void PrintTo(const PitchCase& c, std::ostream* os) { *os << c.recipe << " at " << c.rpm << " rpm, load " << c.load; }
 
 class EnginePitch : public ::testing::TestWithParam<PitchCase> {};
 
@@ -129,6 +130,7 @@ struct BadEngine {
     const char* json;
     const char* error;
 };
+void PrintTo(const BadEngine& c, std::ostream* os) { *os << c.error; }
 
 class BadEngines : public ::testing::TestWithParam<BadEngine> {};
 

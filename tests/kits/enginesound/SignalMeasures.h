@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -54,7 +55,7 @@ inline double periodicityAt(const std::vector<float>& s, double hz) {
 
 // RMS of `s` through a band-pass at `frequency` Hz.
 inline double bandLevel(const std::vector<float>& s, double frequency, double q) {
-    const double w = 2 * 3.14159265358979 * frequency / kRate, alpha = std::sin(w) / (2 * q);
+    const double w = 2 * std::numbers::pi * frequency / kRate, alpha = std::sin(w) / (2 * q);
     const double a0 = 1 + alpha, b0 = alpha / a0, b2 = -alpha / a0;
     const double a1 = -2 * std::cos(w) / a0, a2 = (1 - alpha) / a0;
     double x1 = 0, x2 = 0, y1 = 0, y2 = 0, sum = 0;

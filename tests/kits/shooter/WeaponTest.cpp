@@ -62,6 +62,7 @@ struct PartCase {
     float multiplier;
     const char* note;
 };
+void PrintTo(const PartCase& c, std::ostream* os) { *os << c.note; }
 
 class PartsStruck : public Weapons, public ::testing::WithParamInterface<std::tuple<PartCase, bool>> {};
 

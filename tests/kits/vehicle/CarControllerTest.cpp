@@ -1,7 +1,8 @@
 // The car on Bullet's raycast vehicle, driven through the real frame loop on a flat ground:
 // torque decides acceleration, the maximum speed holds, the control flag cuts the input,
-// steering turns the way the axes say, the player's pedals brake and reverse, the tail
-// lights brighten while braking, and the engine sound hears the revs.
+// steering turns the way the axes say, the player's pedals brake and reverse, a parked car
+// does not roll down a slope, the tail lights brighten while braking, and the engine sound
+// hears the revs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,6 +57,9 @@ struct TopSpeedCase {
     float torque;
     float slope;  // degrees; positive is downhill ahead
 };
+void PrintTo(const TopSpeedCase& c, std::ostream* os) {
+    *os << c.maxSpeed << " km/h on " << c.torque << " N·m, slope " << c.slope;
+}
 class TopSpeed : public ::testing::TestWithParam<TopSpeedCase> {};
 
 TEST_P(TopSpeed, NeverMoreThanOnePercentOver) {
@@ -112,6 +116,23 @@ TEST_F(CarDriving, PlayerBrakeAtAStandstillReverses) {
     EXPECT_LT(c.speedKmh(), -10.0f);
     EXPECT_LT(c.object().transform().position().z, -3.0f);
     EXPECT_EQ(c.gear(), -1);
+}
+
+TEST_F(CarDriving, ACarParkedOnASlopeDoesNotRollAway) {
+    const float slope = 8;  // a steep street
+    ground(200, 200, slope);
+    engine::Quat tilt = engine::Quat::angleAxis(slope, engine::Vec3::right());
+    CarController& downhill = car("Downhill", tilt * engine::Vec3{-20, 0.6f, 0}, 0, tilt);
+    CarController& uphill = car("Uphill", tilt * engine::Vec3{20, 0.6f, 0}, 180, tilt);
+    run(1.0);  // settle on the suspension
+    engine::Vec3 downhillAt = downhill.object().transform().position();
+    engine::Vec3 uphillAt = uphill.object().transform().position();
+    run(5.0);
+    // Unbraked they would be 20 m down the road by now. Bullet's wheel brakes still let a
+    // braked car creep a few centimetres a second on a slope this steep.
+    EXPECT_LT(engine::distance(downhill.object().transform().position(), downhillAt), 0.5f);
+    EXPECT_LT(engine::distance(uphill.object().transform().position(), uphillAt), 0.5f);
+    EXPECT_LT(std::fabs(downhill.speedKmh()) + std::fabs(uphill.speedKmh()), 1.0f);
 }
 
 TEST_F(CarDriving, TailLightsBrightenWhileBrakingButNotWhileReversing) {

@@ -27,7 +27,9 @@ TEST(Drivetrain, ChangesUpOnceThroughEachGearOnTheWayToTopSpeed) {
             ++changes;
         }
         highest = std::max(highest, out.rpm);
-        if (!d.shifting()) EXPECT_GT(out.wheelForce, 0) << "no drive at " << kmh << " km/h in gear " << gear;
+        if (!d.shifting()) {
+            EXPECT_GT(out.wheelForce, 0) << "no drive at " << kmh << " km/h in gear " << gear;
+        }
     }
     EXPECT_EQ(changes, static_cast<int>(d.settings().gears.size()) - 1);
     EXPECT_LE(highest, d.settings().redlineRpm * 1.02f);
