@@ -7,6 +7,8 @@
 
 #include <array>
 #include <csignal>
+#include <initializer_list>
+#include <utility>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -189,6 +191,14 @@ RunResult runScriptThenSignal(const std::string& script, const std::string& extr
     return r;
 }
 
+// `head`, then each run of one character, then `tail` (appended, as GCC 12 misreads the
+// bounds of a long temporary string added to a literal).
+std::string hardLineText(const char* head, std::initializer_list<std::pair<size_t, char>> runs, const char* tail) {
+    std::string s = head;
+    for (auto [count, c] : runs) s.append(count, c);
+    return s.append(tail);
+}
+
 }  // namespace
 
 // Lines made to break the console: each is refused (or, for the signal, stops the run) with a
@@ -206,14 +216,14 @@ INSTANTIATE_TEST_SUITE_P(
     Console, ConsoleHardLine,
     ::testing::Values(
         // 50,000 levels of brackets: refused at the content files' depth, not a stack overflow
-        HardLine{"DeepNesting", [] { return "set-static money.moneyy " + std::string(50000, '[') + std::string(50000, ']') + "\n"; },
+        HardLine{"DeepNesting", [] { return hardLineText("set-static money.moneyy ", {{50000, '['}, {50000, ']'}}, "\n"); },
                  "value nested deeper than 512 levels", 2},
         // a long bad word is echoed cut short
-        HardLine{"LongUnknownCommand", [] { return std::string(100000, 'x') + "\n"; }, "unknown command \"xxxx", 2},
-        HardLine{"LongBadValue", [] { return "set-static money.moneyy {" + std::string(100000, 'y') + "\n"; },
+        HardLine{"LongUnknownCommand", [] { return hardLineText("", {{100000, 'x'}}, "\n"); }, "unknown command \"xxxx", 2},
+        HardLine{"LongBadValue", [] { return hardLineText("set-static money.moneyy {", {{100000, 'y'}}, "\n"); },
                  "value is not JSON: {yyy", 2},
         // a line past the reader's bound is a bad line, not an exhausted memory and exit 0
-        HardLine{"OversizedLine", [] { return "type /Shop " + std::string((1 << 20) + 10, 'a') + "\nframes 1\n"; },
+        HardLine{"OversizedLine", [] { return hardLineText("type /Shop ", {{(1 << 20) + 10, 'a'}}, "\nframes 1\n"); },
                  "line longer than 1048576 bytes", 2},
         // physics fields outside their bounds, which would turn the body's position into NaN
         HardLine{"HugeVelocity", [] { return std::string("set /Crate Rigidbody.velocity [1e38, 0, 0]\n"); },
