@@ -15,7 +15,7 @@ void registerVehicleKit(engine::Registry& r) {
         .property("engineTorque", &CarController::engineTorque, &CarController::setEngineTorque)
         .property("brakeTorque", &CarController::brakeTorque, &CarController::setBrakeTorque)
         .field("canControl", &CarController::canControl)
-        .readOnly("speedKmh", &CarController::speedKmh)
+        .property("speedKmh", &CarController::speedKmh, &CarController::setSpeedKmh)
         .property("steerMultiplier", &CarController::steerMultiplier, &CarController::setSteerMultiplier)
         .property("playerCar", &CarController::playerCar, &CarController::setPlayerCar)
         .field("wheels", &CarController::wheels)
