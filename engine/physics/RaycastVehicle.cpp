@@ -37,6 +37,14 @@ float RaycastVehicle::forwardSpeedKmh() const {
     return 3.6f * chassis_->bullet().getLinearVelocity().dot(vehicle_->getForwardVector());
 }
 
+void RaycastVehicle::setForwardSpeedKmh(float kmh) {
+    if (!chassis_) return;
+    btRigidBody& body = chassis_->bullet();
+    body.setLinearVelocity(vehicle_->getForwardVector() * (kmh / 3.6f));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    body.activate(true);
+}
+
 void RaycastVehicle::updateWheelTransforms() {
     if (!chassis_) return;
     for (int i = 0; i < vehicle_->getNumWheels(); ++i) vehicle_->updateWheelTransform(i, true);

@@ -25,6 +25,9 @@ public:
     PhysicsBody* chassis() const { return chassis_; }
     // Speed along the chassis' forward axis, km/h (sideways and vertical motion left out).
     float forwardSpeedKmh() const;
+    // Sets the chassis moving along its forward axis at `kmh` (negative: backwards); its
+    // turning and sideways motion stop.
+    void setForwardSpeedKmh(float kmh);
     // Call after each step, before wheel transforms are read for drawing.
     void updateWheelTransforms();
 

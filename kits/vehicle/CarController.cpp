@@ -76,6 +76,12 @@ float CarController::speedKmh() const {
     return vehicle_ && vehicle_->chassis() ? vehicle_->forwardSpeedKmh() : 0.0f;
 }
 
+void CarController::setSpeedKmh(float kmh) {
+    constexpr float kFastestSet = 1000.0f;
+    if (!vehicle_ || !vehicle_->chassis() || !std::isfinite(kmh)) return;
+    vehicle_->setForwardSpeedKmh(std::clamp(kmh, -kFastestSet, kFastestSet));
+}
+
 void CarController::placeAtRest(engine::Vec3 position, engine::Quat rotation) {
     object().transform().setPositionAndRotation(position, rotation);
     if (engine::PhysicsBody* body = rigidBody()) {

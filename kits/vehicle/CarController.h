@@ -108,6 +108,9 @@ public:
     // --- State, read by the console, the dashboard, the engine sound and the AI ----------
     // Speed along the car, km/h (negative reversing).
     float speedKmh() const;
+    // Puts the car in motion along its length at `kmh` (the console's and tests' way to start
+    // a run at speed); values beyond ±1000 km/h or not finite are clamped or ignored.
+    void setSpeedKmh(float kmh);
     int gear() const { return drivetrain_.gear(); }
     float engineRpm() const override { return drivetrain_.rpm(); }
     float engineLoad() const override { return drivetrain_.load(); }

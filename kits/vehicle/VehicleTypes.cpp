@@ -26,7 +26,7 @@ void registerVehicleKit(engine::Registry& r) {
         .property("brakeTorque", &CarController::brakeTorque, &CarController::setBrakeTorque)
         .range(0, kMaxTorque)
         .field("canControl", &CarController::canControl)
-        .readOnly("speedKmh", &CarController::speedKmh)
+        .property("speedKmh", &CarController::speedKmh, &CarController::setSpeedKmh)
         .property("steerMultiplier", &CarController::steerMultiplier, &CarController::setSteerMultiplier)
         .range(-100, 100)
         .property("playerCar", &CarController::playerCar, &CarController::setPlayerCar)

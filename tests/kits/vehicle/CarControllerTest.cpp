@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsBody.h"
@@ -104,6 +105,20 @@ TEST_F(CarDriving, ControlFlagOffIgnoresThrottleAndBrakesToAStop) {
     c.canControl = false;
     run(6.0);
     EXPECT_LT(std::fabs(c.speedKmh()), 0.5f) << "it comes to a stop under its brakes";
+}
+
+// The console writes a car's speed: the car then moves along its length at that speed.
+TEST_F(CarDriving, ASpeedWrittenSetsTheCarMovingAlongItsLength) {
+    ground();
+    CarController& c = car("Player");
+    run(0.5);
+    c.setSpeedKmh(72);
+    EXPECT_NEAR(c.speedKmh(), 72.0f, 0.5f);
+    float z = c.object().transform().position().z;
+    run(0.1);
+    EXPECT_GT(c.object().transform().position().z - z, 1.5f) << "about 2 m in 0.1 s at 20 m/s";
+    c.setSpeedKmh(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_TRUE(std::isfinite(c.speedKmh()));
 }
 
 TEST_F(CarDriving, PlayerBrakeAtAStandstillReverses) {
