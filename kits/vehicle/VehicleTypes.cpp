@@ -27,6 +27,7 @@ void registerVehicleKit(engine::Registry& r) {
         .range(0, kMaxTorque)
         .field("canControl", &CarController::canControl)
         .property("speedKmh", &CarController::speedKmh, &CarController::setSpeedKmh)
+        .range(-kMaxKmh, kMaxKmh)
         .property("steerMultiplier", &CarController::steerMultiplier, &CarController::setSteerMultiplier)
         .range(-100, 100)
         .property("playerCar", &CarController::playerCar, &CarController::setPlayerCar)
