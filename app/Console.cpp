@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <ostream>
 
+#include "app/ConsoleValue.h"
 #include "app/ConsoleWidgets.h"
 #include "app/ScriptLexer.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/WorldLimits.h"
 #include "engine/prefs/PrefsStore.h"
 #include "kits/vehicle/VehicleManager.h"
 
@@ -102,6 +104,17 @@ Object* Console::resolve(const std::string& path) const {
 }
 
 std::optional<std::string> Console::execute(std::string_view text) {
+    std::optional<std::string> error = executeLine(text);
+    if (error) *error = boundMessage(*error);
+    return error;
+}
+
+void Console::runFrames(long long frames) {
+    // A long run stops at the frame a termination signal arrives; the caller commits.
+    for (long long i = 0; i < frames && !engine::PrefsStore::terminationRequested(); ++i) runtime_.frame(dt_);
+}
+
+std::optional<std::string> Console::executeLine(std::string_view text) {
     LexResult lexed = lexLine(text);
     if (lexed.error) return *lexed.error;
     const auto& w = lexed.line.words;
@@ -118,16 +131,11 @@ std::optional<std::string> Console::execute(std::string_view text) {
     auto valueFrom = [&](size_t word, Json& out) -> std::optional<std::string> {
         std::string_view rest = text.substr(lexed.line.starts[word]);
         while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.remove_suffix(1);
-        try {
-            out = Json::parse(rest);
-        } catch (const Json::exception&) {
-            return "value is not JSON: " + std::string(rest);
-        }
-        return std::nullopt;
+        return parseValue(rest, out);
     };
     auto object = [&](const std::string& path, Object*& out) -> std::optional<std::string> {
         out = resolve(path);
-        if (!out) return "no object at " + path;
+        if (!out) return "no object at " + echo(path);
         return std::nullopt;
     };
 
@@ -156,7 +164,7 @@ std::optional<std::string> Console::execute(std::string_view text) {
             if (*s / dt_ > 1e12) return "run takes at most a trillion frames";
             frames = static_cast<long long>(std::ceil(*s / dt_ - 1e-9));
         }
-        for (long long i = 0; i < frames; ++i) runtime_.frame(dt_);
+        runFrames(frames);
         return std::nullopt;
     }
     if (cmd == "click") {
@@ -228,7 +236,7 @@ std::optional<std::string> Console::execute(std::string_view text) {
         if (dot == std::string::npos) return "set takes TYPE.FIELD";
         std::string type = w[2].substr(0, dot), field = w[2].substr(dot + 1);
         engine::Component* c = findComponent(*o, type);
-        if (!c) return "no " + type + " on " + o->path();
+        if (!c) return "no " + echo(type) + " on " + o->path();
         Json value;
         if (auto e = valueFrom(3, value)) return e;
         if (field == "enabled") {
@@ -237,11 +245,11 @@ std::optional<std::string> Console::execute(std::string_view text) {
             return std::nullopt;
         }
         const engine::FieldInfo* f = c->classInfo() ? c->classInfo()->field(field) : nullptr;
-        if (!f) return type + " has no field \"" + field + "\"";
-        if (f->readOnly()) return type + "." + field + " is read-only";
+        if (!f) return echo(type) + " has no field \"" + echo(field) + "\"";
+        if (f->readOnly()) return echo(w[2]) + " is read-only";
         engine::FieldCheck check;
         f->check(value, check);
-        if (!check.ok()) return type + "." + field + ": " + check.own.front().message;
+        if (!check.ok()) return echo(w[2]) + ": " + check.own.front().message;
         SceneResolver resolver;
         resolver.scene = runtime_.scene();
         f->assign(*c, value, resolver);
@@ -255,6 +263,9 @@ std::optional<std::string> Console::execute(std::string_view text) {
         for (int i = 0; i < 3; ++i) {
             auto v = parseNumber(w[2 + i]);
             if (!v || !std::isfinite(*v)) return "move takes three numbers";
+            if (std::fabs(*v) > engine::world::kExtent)
+                return "move takes positions from " + std::to_string(-static_cast<int>(engine::world::kExtent)) + " to " +
+                       std::to_string(static_cast<int>(engine::world::kExtent));
             xyz[i] = static_cast<float>(*v);
         }
         // Physics notices the changed transform and teleports the body.
@@ -264,7 +275,7 @@ std::optional<std::string> Console::execute(std::string_view text) {
     if (cmd == "input") {
         if (auto e = args(2, 2)) return e;
         auto axis = engine::axisFromName(w[1]);
-        if (!axis) return "unknown input axis \"" + w[1] + "\"";
+        if (!axis) return "unknown input axis \"" + echo(w[1]) + "\"";
         auto v = parseNumber(w[2]);
         if (!v || !std::isfinite(*v) || *v < -1 || *v > 1) return "input takes a value from -1 to 1";
         runtime_.input().setAxis(*axis, static_cast<float>(*v));
@@ -273,7 +284,7 @@ std::optional<std::string> Console::execute(std::string_view text) {
     if (cmd == "key") {
         if (auto e = args(2, 2)) return e;
         auto action = engine::actionFromName(w[1]);
-        if (!action) return "unknown key \"" + w[1] + "\"";
+        if (!action) return "unknown key \"" + echo(w[1]) + "\"";
         if (w[2] != "down" && w[2] != "up") return "key takes down or up";
         runtime_.input().setAction(*action, w[2] == "down");
         return std::nullopt;
@@ -289,14 +300,14 @@ std::optional<std::string> Console::execute(std::string_view text) {
         auto dot = w[2].find('.');
         std::string type = w[2].substr(0, dot);
         engine::Component* c = findComponent(*o, type);
-        if (!c) return "no " + type + " on " + o->path();
+        if (!c) return "no " + echo(type) + " on " + o->path();
         Json j = componentJson(*c);
         if (dot == std::string::npos) {
             print(j);
             return std::nullopt;
         }
         std::string field = w[2].substr(dot + 1);
-        if (!j.contains(field)) return type + " has no field \"" + field + "\"";
+        if (!j.contains(field)) return echo(type) + " has no field \"" + echo(field) + "\"";
         print(j[field]);
         return std::nullopt;
     }
@@ -310,14 +321,14 @@ std::optional<std::string> Console::execute(std::string_view text) {
         if (dot == std::string::npos) return cmd + " takes CLASS.FIELD";
         const engine::StaticInfo* s =
             engine::Registry::instance().findStatic(w[1].substr(0, dot), w[1].substr(dot + 1));
-        if (!s) return "no class-level field " + w[1];
+        if (!s) return "no class-level field " + echo(w[1]);
         if (cmd == "static") {
             print(s->get());
             return std::nullopt;
         }
         Json value;
         if (auto e = valueFrom(2, value)) return e;
-        if (!s->set(value)) return w[1] + " cannot hold " + value.dump();
+        if (!s->set(value)) return echo(w[1]) + " cannot hold " + echo(value.dump());
         return std::nullopt;
     }
     if (cmd == "prefs" || cmd == "set-prefs") {
@@ -392,7 +403,7 @@ std::optional<std::string> Console::execute(std::string_view text) {
             return "events takes on or off";
         return std::nullopt;
     }
-    return "unknown command \"" + cmd + "\"";
+    return "unknown command \"" + echo(cmd) + "\"";
 }
 
 }  // namespace app

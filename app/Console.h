@@ -31,13 +31,17 @@ class Console {
 public:
     Console(engine::Runtime& runtime, ConsoleHost host, std::ostream& out, float frameSeconds);
 
-    // Runs one script line. Returns an error message for a bad line (the run stops there).
+    // Runs one script line. Returns an error message for a bad line (the run stops there),
+    // which repeats at most a few hundred characters of it. `frames` and `run` stop early
+    // when a termination signal arrives (PrefsStore::terminationRequested).
     std::optional<std::string> execute(std::string_view line);
 
     // The frame length `frames` and `run` use.
     float frameSeconds() const { return dt_; }
 
 private:
+    std::optional<std::string> executeLine(std::string_view line);
+    void runFrames(long long frames);
     void print(const nlohmann::json& value);
     engine::Object* resolve(const std::string& path) const;
 

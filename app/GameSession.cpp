@@ -66,6 +66,7 @@ std::optional<std::string> GameSession::open(const Options& o, bool windowed) {
     if (!opened.store) {
         // A store we cannot read safely is left alone; this run keeps nothing.
         std::fprintf(stderr, "drivetown: %s; this run will not save\n", opened.error.c_str());
+        refusedStore_ = opened.error;
         opened = engine::PrefsStore::open(":memory:");
         if (!opened.store) return "cannot start the preferences store: " + opened.error;
     }
@@ -107,10 +108,17 @@ std::optional<std::string> GameSession::open(const Options& o, bool windowed) {
     return loadIndex(o.scene >= 0 ? o.scene : 0);
 }
 
-void GameSession::close() {
-    if (closed_ || !runtime_) return;
+std::optional<std::string> GameSession::close() {
+    if (closed_ || !runtime_) return std::nullopt;
     closed_ = true;
     runtime_->quit();
+    auto* prefs = runtime_->service<engine::PrefsService>();
+    if (!prefs) return std::nullopt;
+    if (!prefs->lostAtQuit().empty()) return prefs->lostAtQuit();
+    // Kept in memory only: every key this run wrote is lost.
+    if (const size_t n = prefs->store().keyCount(); n > 0 && !refusedStore_.empty())
+        return std::to_string(n) + (n == 1 ? " change was" : " changes were") + " not saved: " + refusedStore_;
+    return std::nullopt;
 }
 
 std::optional<std::string> GameSession::loadIndex(int index) {

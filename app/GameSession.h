@@ -29,8 +29,10 @@ public:
     // Runs inside open() once the store and services are up, just before the first scene
     // loads (a replay records or seeds what the run reads from there on).
     void setBeforeFirstScene(std::function<void(engine::Runtime&)> f) { beforeFirstScene_ = std::move(f); }
-    // Commits the store; the runtime is told the game quits.
-    void close();
+    // The runtime is told the game quits, which commits the store a last time. What could
+    // not be saved and why ("3 changes were not saved to PATH: disk full"), else nothing;
+    // only the first call answers.
+    std::optional<std::string> close();
 
     engine::Runtime& runtime() { return *runtime_; }
     ConsoleHost consoleHost();
@@ -41,6 +43,8 @@ public:
 private:
     std::unique_ptr<engine::Runtime> runtime_;
     bool closed_ = false;
+    // Why the store given could not be used, so this run keeps nothing (empty when it could).
+    std::string refusedStore_;
     bool prepared_ = false;
     std::string settingsPath_;
     engine::Settings savedSettings_, settings_;

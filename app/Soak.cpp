@@ -248,7 +248,7 @@ int runSoak(const Options& options, const SoakOptions& s) {
     if (fault.empty() && growth > s.memoryTolerance)
         fault = "the heap grew by " + std::to_string(growth * 100) + " % between visits of scene " +
                 std::to_string(probeScene) + " 30 switches apart";
-    session.close();
+    if (auto lost = session.close(); lost && fault.empty()) fault = *lost;
 
     json framesPerScene = json::object();
     for (size_t i = 0; i < visits.size(); ++i)

@@ -1,6 +1,9 @@
-// A private temporary folder for one fuzzing process (under $TMPDIR), emptied on request and
-// removed at exit.
+// A private temporary folder for one fuzzing process, emptied on request and removed at exit.
+// It is made in memory (/dev/shm) where there is one, so that the store's syncs cost nothing
+// and a run makes thousands of inputs a second; else under $TMPDIR.
 #pragma once
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,7 +16,12 @@ namespace fuzz {
 
 inline const std::filesystem::path& tempFolder() {
     static const std::filesystem::path dir = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "drivetown-fuzz-XXXXXX").string();
+        std::error_code ec;
+        const std::filesystem::path shm = "/dev/shm";
+        const std::filesystem::path base =
+            std::filesystem::is_directory(shm, ec) && access(shm.c_str(), W_OK) == 0 ? shm
+                                                                                    : std::filesystem::temp_directory_path();
+        std::string tmpl = (base / "drivetown-fuzz-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) std::abort();
         std::atexit([] {
             std::error_code ec;

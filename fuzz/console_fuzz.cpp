@@ -2,15 +2,26 @@
 // on a fresh copy of a small fixture scene, as `drivetown --headless --script` runs one. A bad
 // line gives a message; nothing may crash. Lines that would only cost time or touch other
 // files are passed over: `frames`/`run` of more than a few frames and `load-file`.
+//
+// The game starts once per process and the fixture is read and checked once; each input gets
+// a scene freshly built from it, so thousands of inputs run a second. `load N` builds the
+// fixture again too (for an index the build list has): the console's part of it is the same,
+// and reading the real scenes is the scene target's work.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 #include "app/Console.h"
 #include "app/ScriptLexer.h"
+#include "engine/core/Scene.h"
+#include "engine/scene/SceneBuildSteps.h"
+#include "engine/scene/SceneDocument.h"
+#include "engine/scene/SceneLoadService.h"
+#include "engine/scene/SceneLoader.h"
 #include "fuzz/FuzzSession.h"
 
 namespace {
@@ -32,16 +43,43 @@ bool worthRunning(std::string_view line) {
     return true;
 }
 
+const engine::SceneDocument& fixture() {
+    static const std::unique_ptr<engine::SceneDocument> doc = [] {
+        engine::ContentProblems problems;
+        auto read = engine::SceneDocument::read(kFixture, engine::SceneLoader::standard().templates(), problems);
+        if (!read) {
+            for (auto& p : problems.lines()) std::fprintf(stderr, "fuzz: %s\n", p.c_str());
+            std::abort();
+        }
+        return read;
+    }();
+    return *doc;
+}
+
+// Replaces the current scene by a new copy of the fixture, as a load between frames does.
+void freshFixture(engine::Runtime& runtime) {
+    engine::SceneLoadService::of(runtime).replaceAll();
+    auto scene = fixture().build();
+    engine::SceneBuildSteps::run(*scene);
+    runtime.setScene(std::move(scene));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     app::GameSession& game = fuzz::session(kFixture);
-    if (auto error = game.loadFile(kFixture)) {
-        std::fprintf(stderr, "fuzz: the fixture does not load: %s\n", error->c_str());
-        std::abort();
-    }
+    engine::Runtime& runtime = game.runtime();
+    freshFixture(runtime);
+    app::ConsoleHost host = game.consoleHost();
+    host.loadIndex = [&runtime](int index) -> std::optional<std::string> {
+        engine::ContentProblems problems;
+        const engine::BuildList& list = engine::SceneLoader::standard().buildList(problems);
+        if (!list.find(index)) return "no scene has build index " + std::to_string(index);
+        freshFixture(runtime);
+        return std::nullopt;
+    };
     std::ostream discard(nullptr);
-    app::Console console(game.runtime(), game.consoleHost(), discard, 1.0f / 60.0f);
+    app::Console console(runtime, std::move(host), discard, 1.0f / 60.0f);
 
     std::string_view script(reinterpret_cast<const char*>(data), size);
     while (!script.empty()) {
@@ -52,6 +90,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (worthRunning(line)) (void)console.execute(line);
     }
     // `events on` printed through this console, which ends here.
-    game.runtime().events().setSink(nullptr);
+    runtime.events().setSink(nullptr);
     return 0;
 }

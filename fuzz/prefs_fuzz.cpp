@@ -3,12 +3,15 @@
 // it without writing it (with a warning), or refuses it and leaves it untouched (with an
 // error); it never crashes. A commit that says it
 // saved must be read back by the next open.
+#include <sqlite3.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/prefs/PrefsStore.h"
 #include "fuzz/FuzzTemp.h"
@@ -38,9 +41,26 @@ fs::path asideCopy() {
     return {};
 }
 
+// SQLite's pages and small allocations come from fixed buffers: the store's handling of the
+// file is what is fuzzed, and the sanitizer's allocator would otherwise spend a third of the
+// time on SQLite's mallocs. Set once, before SQLite starts.
+void configureSqlite() {
+    static const bool done = [] {
+        constexpr int kPageSlot = 4096 + 512;  // a default-sized page and its header
+        constexpr int kPages = 64;
+        static std::vector<char> pages(static_cast<size_t>(kPageSlot) * kPages);
+        sqlite3_config(SQLITE_CONFIG_PAGECACHE, pages.data(), kPageSlot, kPages);
+        sqlite3_config(SQLITE_CONFIG_LOOKASIDE, 512, 256);
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)done;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    configureSqlite();
     fuzz::clearTempFolder();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::string path = fuzz::writeTempFile("prefs.sqlite3", bytes);

@@ -163,17 +163,28 @@ int GameWindow::run(const Options& o) {
         if (shot && done == frames - 1) requestScreenshot(o.screenshot);
         frame(dt);
         if (shot && ++done >= frames) {
-            session_.close();
+            int status = closeSession(/*tellPlayer=*/false);
             if (screenshotError_) {
                 std::fprintf(stderr, "drivetown: %s\n", screenshotError_->c_str());
                 return 1;
             }
-            return 0;
+            return status;
         }
         if (engine::PrefsStore::terminationRequested() || runtime().quitRequested()) break;
     }
-    session_.close();
-    return 0;
+    return closeSession(/*tellPlayer=*/!engine::PrefsStore::terminationRequested());
+}
+
+int GameWindow::closeSession(bool tellPlayer) {
+    auto lost = session_.close();
+    if (!lost) return 0;
+    std::fprintf(stderr, "drivetown: %s\n", lost->c_str());
+    // The player is still at the window: say it there before it closes.
+    if (tellPlayer) {
+        std::string text = "Your progress could not be saved.\n\n" + *lost;
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "drivetown", text.c_str(), gl_ ? gl_->window() : nullptr);
+    }
+    return 1;
 }
 
 bool GameWindow::pumpEvents() {

@@ -138,6 +138,9 @@ public:
     void render(engine::Runtime& runtime) override;
 
 private:
+    // Ends the session; changes it could not save are said on stderr and, with
+    // `tellPlayer`, in a message box over the window. The exit status: 1 when some were lost.
+    int closeSession(bool tellPlayer);
     void feedInput(engine::Runtime& runtime);
     void suspend();
     void resume();

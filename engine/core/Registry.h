@@ -11,6 +11,7 @@
 //   }
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -161,6 +162,17 @@ public:
         return *this;
     }
 
+    // Bounds the field just added: a number, or every number of a vector, outside [lo, hi]
+    // is refused with the range, in scene data and from the console alike.
+    ClassBuilder& range(double lo, double hi) {
+        FieldInfo& f = info_.fields.back();
+        f.check = [typed = std::move(f.check), lo, hi](const Json& j, FieldCheck& c) {
+            typed(j, c);
+            if (c.ok() && !withinRange(j, lo, hi)) c.fail("must be from " + rangeBound(lo) + " to " + rangeBound(hi));
+        };
+        return *this;
+    }
+
     ClassBuilder& validate(std::function<void(const Json& component, FieldCheck& c)> fn) {
         info_.validate = std::move(fn);
         return *this;
@@ -202,6 +214,18 @@ public:
     }
 
 private:
+    static bool withinRange(const Json& j, double lo, double hi) {
+        if (j.is_number()) return j.get<double>() >= lo && j.get<double>() <= hi;
+        if (j.is_array())
+            for (auto& e : j)
+                if (!withinRange(e, lo, hi)) return false;
+        return true;
+    }
+    static std::string rangeBound(double v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, v == static_cast<long long>(v) ? "%.0f" : "%g", v);
+        return buf;
+    }
     static std::string joinWords(const std::vector<std::string>& words) {
         std::string s;
         for (auto& w : words) s += (s.empty() ? "\"" : ", \"") + w + "\"";

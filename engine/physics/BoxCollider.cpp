@@ -1,6 +1,7 @@
 #include "engine/physics/BoxCollider.h"
 
 #include "engine/core/Registry.h"
+#include "engine/core/WorldLimits.h"
 #include "engine/physics/FieldChecks.h"
 
 namespace engine {
@@ -16,7 +17,9 @@ std::optional<Shape> BoxCollider::shape(Vec3 scale) const { return BoxShape{engi
 void registerBoxCollider(Registry& registry) {
     registry.add<BoxCollider>("BoxCollider")
         .property("size", &BoxCollider::size, &BoxCollider::setSize)
+        .range(-world::kMaxSize, world::kMaxSize)
         .property<Vec3>("center", &Collider::center, &Collider::setCenter)
+        .range(-world::kMaxSize, world::kMaxSize)
         .property<bool>("isTrigger", &Collider::isTrigger, &Collider::setIsTrigger)
         .validate([](const Json& j, FieldCheck& c) { field_checks::positiveVector(j, "size", c); });
 }

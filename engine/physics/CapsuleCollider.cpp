@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Registry.h"
+#include "engine/core/WorldLimits.h"
 #include "engine/physics/FieldChecks.h"
 
 namespace engine {
@@ -47,9 +48,12 @@ Quat CapsuleCollider::shapeRotation() const {
 void registerCapsuleCollider(Registry& registry) {
     registry.add<CapsuleCollider>("CapsuleCollider")
         .property("radius", &CapsuleCollider::radius, &CapsuleCollider::setRadius)
+        .range(-world::kMaxSize, world::kMaxSize)
         .property("height", &CapsuleCollider::height, &CapsuleCollider::setHeight)
+        .range(-world::kMaxSize, world::kMaxSize)
         .property("direction", &CapsuleCollider::direction, &CapsuleCollider::setDirection)
         .property<Vec3>("center", &Collider::center, &Collider::setCenter)
+        .range(-world::kMaxSize, world::kMaxSize)
         .property<bool>("isTrigger", &Collider::isTrigger, &Collider::setIsTrigger)
         .validate([](const Json& j, FieldCheck& c) {
             field_checks::positive(j, "radius", c);

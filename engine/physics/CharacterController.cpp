@@ -5,6 +5,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
+#include "engine/core/WorldLimits.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/CharacterMotor.h"
 #include "engine/physics/FieldChecks.h"
@@ -78,10 +79,13 @@ void CharacterController::onDeactivate() {
 void registerCharacterController(Registry& registry) {
     registry.add<CharacterController>("CharacterController")
         .property("radius", &CharacterController::radius, &CharacterController::setRadius)
+        .range(-world::kMaxSize, world::kMaxSize)
         .property("height", &CharacterController::height, &CharacterController::setHeight)
+        .range(-world::kMaxSize, world::kMaxSize)
         .property("stepOffset", &CharacterController::stepOffset, &CharacterController::setStepOffset)
         .property("slopeLimit", &CharacterController::slopeLimit, &CharacterController::setSlopeLimit)
         .property<Vec3>("center", &Collider::center, &Collider::setCenter)
+        .range(-world::kMaxSize, world::kMaxSize)
         .validate([](const Json& j, FieldCheck& c) {
             field_checks::positive(j, "radius", c);
             field_checks::positive(j, "height", c);

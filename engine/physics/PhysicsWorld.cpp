@@ -88,8 +88,23 @@ int PhysicsWorld::maskFor(int group) {
     }
 }
 
+namespace {
+
+// Bullet's default pools hold 4,096 contact manifolds and collision algorithms each, some
+// 4.5 MB allocated and written for every world, every scene load. Driving each of our
+// scenes for 15 s touches at most a handful of manifolds at once (raycast wheels make
+// none); past the pools Bullet takes memory from the heap as usual.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 128;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 128;
+    return info;
+}
+
+}  // namespace
+
 PhysicsWorld::PhysicsWorld()
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : config_(std::make_unique<btDefaultCollisionConfiguration>(poolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       filter_(std::make_unique<OwnerFilter>(PhysicsBody::kBulletTag)),

@@ -4,9 +4,9 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
+#include "engine/core/WorldLimits.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/FieldChecks.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsSystem.h"
 
@@ -81,15 +81,14 @@ void registerRigidbody(Registry& registry) {
     registry.add<Rigidbody>("Rigidbody")
         .property("isKinematic", &Rigidbody::isKinematic, &Rigidbody::setIsKinematic)
         .property("mass", &Rigidbody::mass, &Rigidbody::setMass)
+        .range(world::kMinMass, world::kMaxMass)
         .property("drag", &Rigidbody::drag, &Rigidbody::setDrag)
+        .range(0, world::kMaxDrag)
         .property("angularDrag", &Rigidbody::angularDrag, &Rigidbody::setAngularDrag)
+        .range(0, world::kMaxDrag)
         .property("velocity", &Rigidbody::velocity, &Rigidbody::setVelocity)
-        .property("continuous", &Rigidbody::continuous, &Rigidbody::setContinuous)
-        .validate([](const Json& j, FieldCheck& c) {
-            field_checks::positive(j, "mass", c);
-            field_checks::nonNegative(j, "drag", c);
-            field_checks::nonNegative(j, "angularDrag", c);
-        });
+        .range(-world::kMaxSpeed, world::kMaxSpeed)
+        .property("continuous", &Rigidbody::continuous, &Rigidbody::setContinuous);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Registry.h"
+#include "engine/core/WorldLimits.h"
 #include "engine/physics/FieldChecks.h"
 
 namespace engine {
@@ -21,7 +22,9 @@ std::optional<Shape> SphereCollider::shape(Vec3 scale) const {
 void registerSphereCollider(Registry& registry) {
     registry.add<SphereCollider>("SphereCollider")
         .property("radius", &SphereCollider::radius, &SphereCollider::setRadius)
+        .range(-world::kMaxSize, world::kMaxSize)
         .property<Vec3>("center", &Collider::center, &Collider::setCenter)
+        .range(-world::kMaxSize, world::kMaxSize)
         .property<bool>("isTrigger", &Collider::isTrigger, &Collider::setIsTrigger)
         .validate([](const Json& j, FieldCheck& c) { field_checks::positive(j, "radius", c); });
 }

@@ -28,6 +28,8 @@ constexpr int kSchemaVersion = 1;
 // How long a commit waits for another process's write lock before it fails and retries at the
 // next commit (milliseconds). Short, because commits run inside the frame.
 constexpr int kBusyTimeoutMs = 10;
+// The same for the last commit as the game ends, which has no frame to keep.
+constexpr int kExitBusyTimeoutMs = 1000;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value ANY) STRICT, "
@@ -38,6 +40,7 @@ constexpr const char* kUpsert =
     "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 
 volatile std::sig_atomic_t gTerminationRequested = 0;
+volatile std::sig_atomic_t gTerminationSignal = 0;
 
 void onTerminationSignal(int sig) {
     if (gTerminationRequested) {
@@ -46,6 +49,7 @@ void onTerminationSignal(int sig) {
         std::raise(sig);
         return;
     }
+    gTerminationSignal = sig;
     gTerminationRequested = 1;
 }
 
@@ -151,15 +155,16 @@ PrefsStore::OpenResult PrefsStore::open(const std::string& path) {
         return result;
     }
     bool damaged = store->corrupt_;
+    store->connectFailure_ = store->describeFailure();
     store->close();
     if (!damaged && path != ":memory:" && cannotWriteNow(store->openFailure_) && store->loadReadOnly().empty()) {
         // What the file holds is known, so this run shows it and saves changes once the
         // file can be written again; the warning is the one message until then.
         store->offline_ = true;
         store->failing_ = true;
-        result.store = std::move(store);
-        result.warning = "preferences store " + path + " cannot be written now (" + why +
+        result.warning = "preferences store " + path + " cannot be written now (" + store->connectFailure_ +
                          "); using what it holds, keeping changes and retrying";
+        result.store = std::move(store);
         return result;
     }
     if (!damaged || path == ":memory:") {
@@ -228,6 +233,8 @@ void PrefsStore::installTerminationCommit() {
 }
 
 bool PrefsStore::terminationRequested() { return gTerminationRequested != 0; }
+
+int PrefsStore::terminationSignal() { return gTerminationSignal; }
 
 // --- reads and writes -------------------------------------------------------------------------
 
@@ -304,15 +311,46 @@ void PrefsStore::markDirty(Map::value_type& kv) {
 PrefsStore::CommitResult PrefsStore::commit() {
     CommitResult result;
     if (dirty_.empty()) return result;
+    if (db_ && fileMoved()) {
+        // Our connection still writes the old file, which nobody will read again.
+        close();
+        std::string notice = "preferences store " + path_ + " was deleted or moved away while the game ran; ";
+        if (!startAnew()) {
+            offline_ = true;
+            result.saved = false;
+            result.why = connectFailure_;
+            if (!failing_) result.message = notice + "could not write it anew (" + result.why + "), keeping changes and retrying";
+            failing_ = true;
+            return result;
+        }
+        result = writeDirty();
+        if (result.saved) result.message = notice + "wrote it anew";
+        return result;
+    }
     if (!db_) {
         if (!offline_) return result;
         // Said once already (at open); quiet until a commit works again.
         if (!reconnect()) {
             result.saved = false;
+            result.why = connectFailure_;
             return result;
         }
     }
+    return writeDirty();
+}
 
+PrefsStore::CommitResult PrefsStore::commitBeforeExit() {
+    if (dirty_.empty()) return {};
+    if (db_) sqlite3_busy_timeout(db_, kExitBusyTimeoutMs);
+    // A file that could not be written a moment ago is tried once more now.
+    lastReconnect_ = -1e9;
+    CommitResult result = commit();
+    if (db_) sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    return result;
+}
+
+PrefsStore::CommitResult PrefsStore::writeDirty() {
+    CommitResult result;
     std::uint64_t rows = 0;
     int rc = step(begin_);
     sqlite3_reset(begin_);
@@ -332,7 +370,7 @@ PrefsStore::CommitResult PrefsStore::commit() {
     }
 
     if (rc != SQLITE_DONE) {
-        std::string why = lastError();
+        std::string why = describeFailure();
         // A failed statement or COMMIT can leave the transaction open; close it so the next
         // commit starts clean. The cache still holds every value, marked dirty.
         if (!sqlite3_get_autocommit(db_)) {
@@ -340,6 +378,7 @@ PrefsStore::CommitResult PrefsStore::commit() {
             sqlite3_reset(rollback_);
         }
         result.saved = false;
+        result.why = why;
         if (!failing_) {
             failing_ = true;
             result.message = "could not save preferences to " + path_ + ": " + why +
@@ -363,8 +402,40 @@ int PrefsStore::step(sqlite3_stmt* s) {
     ++counters_.statements;
     int rc = sqlite3_step(s);
     if (isDamage(rc)) corrupt_ = true;
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) openFailure_ = rc & 0xff;
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) noteFailure(rc);
     return rc;
+}
+
+void PrefsStore::noteFailure(int rc) {
+    openFailure_ = rc & 0xff;
+    openErrno_ = db_ ? sqlite3_system_errno(db_) : 0;
+}
+
+std::string PrefsStore::describeFailure() const {
+    const int err = openErrno_;
+    if (openFailure_ == SQLITE_FULL || err == ENOSPC || err == EDQUOT) return "disk full";
+    if (err == EFBIG) return "file size limit reached";
+    if (openFailure_ == SQLITE_BUSY || openFailure_ == SQLITE_LOCKED) return "locked by another program";
+    if (openFailure_ == SQLITE_READONLY || err == EROFS || err == EACCES || err == EPERM) return "cannot be written";
+    if (openFailure_ == SQLITE_CANTOPEN) return err ? "cannot open (" + std::string(std::strerror(err)) + ")" : "cannot open";
+    if (openFailure_ == SQLITE_IOERR) return err ? "disk I/O error (" + std::string(std::strerror(err)) + ")" : "disk I/O error";
+    return sqlite3_errstr(openFailure_);
+}
+
+bool PrefsStore::fileMoved() const {
+    if (!db_ || path_ == ":memory:") return false;
+    int moved = 0;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK) return false;
+    return moved != 0;
+}
+
+bool PrefsStore::startAnew() {
+    // The new file holds nothing yet: every value is written, dirty or not.
+    for (auto& kv : entries_) markDirty(kv);
+    if (connect().empty()) return true;
+    connectFailure_ = describeFailure();
+    close();
+    return false;
 }
 
 bool PrefsStore::reconnect() {
@@ -375,6 +446,7 @@ bool PrefsStore::reconnect() {
         offline_ = false;
         return true;
     }
+    connectFailure_ = describeFailure();
     close();
     return false;
 }
@@ -394,10 +466,18 @@ std::string PrefsStore::loadReadOnly() {
     if (why.empty()) why = run("PRAGMA user_version", &version);
     if (why.empty() && std::atoi(version.c_str()) > kSchemaVersion) why = "written by a newer version";
     if (why.empty()) why = run("SELECT count(*) FROM pragma_table_list('prefs') WHERE schema = 'main'", &tables);
+    if (why.empty() && tables == "0") why = refuseForeign();
     if (why.empty() && tables != "0") why = load();
     close();
     if (!why.empty()) entries_.clear();
     return why;
+}
+
+std::string PrefsStore::refuseForeign() {
+    std::string others;
+    if (std::string why = run("SELECT count(*) FROM sqlite_schema", &others); !why.empty()) return why;
+    if (others == "0") return {};
+    return "the database holds other tables and no preferences, so it is not a drivetown store";
 }
 
 std::string PrefsStore::lastError() const {
@@ -410,7 +490,7 @@ std::string PrefsStore::run(const char* sql, std::string* out) {
     sqlite3_stmt* s = nullptr;
     int rc = sqlite3_prepare_v2(db_, sql, -1, &s, nullptr);
     if (isDamage(rc)) corrupt_ = true;
-    if (rc != SQLITE_OK) openFailure_ = rc & 0xff;
+    if (rc != SQLITE_OK) noteFailure(rc);
     bool first = true;
     while (rc == SQLITE_OK || rc == SQLITE_ROW) {
         rc = step(s);
@@ -430,7 +510,7 @@ std::string PrefsStore::connect() {
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     if (rc != SQLITE_OK) {
-        openFailure_ = rc & 0xff;
+        noteFailure(rc);
         return "cannot open: " + lastError();
     }
     sqlite3_extended_result_codes(db_, 1);
@@ -471,6 +551,8 @@ std::string PrefsStore::connect() {
             sqlite3_finalize(probe);
             if (!why.empty()) return why;
         }
+    } else if (std::string why = refuseForeign(); !why.empty()) {
+        return why;
     }
 
     // WAL is stored in the file; synchronous is per connection. A ":memory:" store answers

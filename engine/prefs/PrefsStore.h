@@ -12,9 +12,10 @@
 //     nothing but never fails, so a store that cannot be read is never written over.
 //   - `PrefsStore::installTerminationCommit()` once, before the frame loop (before SDL_Init,
 //     whose own handlers then stay out of the way; installed later, it replaces them).
-//   - `commit()` at the end of every frame, when the application is paused or sent to the
-//     background, and at quit. Print `CommitResult::message` when it is not empty: a failure is
-//     reported once, and once more when saving works again.
+//   - `commit()` at the end of every frame and when the application is paused or sent to the
+//     background; `commitBeforeExit()` at quit. Print `CommitResult::message` when it is not
+//     empty: a failure is reported once, and once more when saving works again. What is still
+//     dirty after commitBeforeExit() is lost: tell the user how many and `CommitResult::why`.
 //   - check `PrefsStore::terminationRequested()` once per frame; when true, leave the loop,
 //     commit, and exit normally. The destructor commits once more as a last resort.
 //
@@ -55,6 +56,8 @@ public:
         // For the user, on stderr: set on the first failure after a success (the values stay
         // dirty and the next commit retries) and on the first success after failures.
         std::string message;
+        // Why the values were not saved, in a few words ("disk full"); empty when saved.
+        std::string why;
     };
 
     // Work done against the database since open, for tests and diagnostics.
@@ -74,7 +77,8 @@ public:
     // A file that cannot be written now (a read-only folder, a full disk) but can be read is
     // opened from what it holds: `warning` says so, and every commit tries to reach the file
     // again (at most once a second) until one saves. A file that cannot be read at all, is
-    // locked, or was written by a newer version is left untouched and reported in `error`.
+    // locked, was written by a newer version, or is another program's database (tables, but
+    // none of ours) is left untouched and reported in `error`.
     [[nodiscard]] static OpenResult open(const std::string& path);
 
     // `$XDG_DATA_HOME/drivetown/prefs.sqlite3`, else `~/.local/share/drivetown/prefs.sqlite3`.
@@ -86,6 +90,8 @@ public:
     static void installTerminationCommit();
     // True once SIGTERM or SIGINT arrived after installTerminationCommit().
     static bool terminationRequested();
+    // The signal that asked for termination, 0 before one did.
+    static int terminationSignal();
 
     ~PrefsStore();
     PrefsStore(const PrefsStore&) = delete;
@@ -106,8 +112,12 @@ public:
     void setInt(std::string_view key, int value);
     void setFloat(std::string_view key, float value);
 
-    // Writes every dirty key in one transaction. On failure the values stay dirty.
+    // Writes every dirty key in one transaction. On failure the values stay dirty. A store
+    // file deleted or moved away while the game runs is written anew at its path, in full.
     CommitResult commit();
+    // The last commit as the game ends: it waits longer for another program's lock and tries
+    // a file that could not be written at once. What stays dirty after it is lost.
+    CommitResult commitBeforeExit();
 
     // A replay keeps the stored values its run started from. While tracking, the first use of
     // each key is noted; a first use that is a read of a present key is kept with the value it
@@ -123,6 +133,8 @@ public:
 
     // Keys changed since the last successful commit.
     std::size_t dirtyCount() const { return dirty_.size(); }
+    // Keys held; for a store opened empty, the keys this run wrote.
+    std::size_t keyCount() const { return entries_.size(); }
     const Counters& counters() const { return counters_; }
     const std::string& path() const { return path_; }
 
@@ -155,9 +167,22 @@ private:
     // While offline: connects again, at most once a second. True when connected.
     bool reconnect();
     std::string run(const char* sql, std::string* out = nullptr);
+    // Why a database with no table of ours must not become one: it holds another program's
+    // tables. Empty for an empty database.
+    std::string refuseForeign();
+    // Writes the dirty keys through the open connection.
+    CommitResult writeDirty();
     // sqlite3_step, counted.
     int step(sqlite3_stmt* s);
+    // Remembers a failed call's result code and the system error behind it.
+    void noteFailure(int rc);
     std::string lastError() const;
+    // A failed step in a few words for the player: "disk full", "locked by another program".
+    std::string describeFailure() const;
+    // True when the file the connection writes is no longer at path_ (deleted or moved away).
+    bool fileMoved() const;
+    // Connects afresh at path_ and marks every entry dirty, so the next commit writes them all.
+    bool startAnew();
     void close();
 
     std::string path_;
@@ -176,6 +201,10 @@ private:
     bool corrupt_ = false;
     // SQLite's primary result code of the last failed step of opening.
     int openFailure_ = 0;
+    // The operating system's error number of that failure, when it had one.
+    int openErrno_ = 0;
+    // Why the last connect() failed, in the words of describeFailure().
+    std::string connectFailure_;
     // Opened from a read-only look at the file, which could not be written then; commits try
     // to connect again.
     bool offline_ = false;

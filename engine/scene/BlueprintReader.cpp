@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/BlueprintLimits.h"
 #include "engine/scene/JsonFile.h"
 #include "engine/scene/ObjectPath.h"
 #include "engine/scene/TemplateLibrary.h"
@@ -103,7 +104,7 @@ void BlueprintReader::readObject(JsonRef j, const std::string& at, ObjectBluepri
             size_t i = 0;
             for (JsonRef c : v.children()) {
                 readObject(c, pointerTo(base, i), out.children[i], depth + 1);
-                out.objectCount += out.children[i].objectCount;
+                out.objectCount = addObjectCounts(out.objectCount, out.children[i].objectCount);
                 ++i;
             }
         } else {

@@ -7,6 +7,7 @@
 #include "engine/scene/JsonTree.h"
 #include "engine/scene/SceneBuilder.h"
 #include "engine/scene/BlueprintChecker.h"
+#include "engine/scene/BlueprintLimits.h"
 #include "engine/scene/BlueprintReader.h"
 #include "engine/scene/TemplateLibrary.h"
 
@@ -67,16 +68,22 @@ std::unique_ptr<SceneDocument> SceneDocument::read(const std::string& file, Temp
         size_t i = 0;
         for (JsonRef o : objects.children()) {
             reader.readObject(o, pointerTo("/objects", i), doc->roots_[i]);
-            doc->objectCount_ += doc->roots_[i].objectCount;
+            doc->objectCount_ = addObjectCounts(doc->objectCount_, doc->roots_[i].objectCount);
             ++i;
             if (progress && (i & 31) == 0) progress->reportPart(kParsed, kShaped, i, objects.size());
         }
-        // Values are checked only once every object is known: a path may point forward.
-        BlueprintChecker checker(templates.assets(), templates.dir(), &doc->roots_, found);
-        checker.setPathsUncertain(reader.incomplete());
-        for (size_t k = 0; k < doc->roots_.size(); ++k) {
-            checker.checkTree(doc->roots_[k], file, doc->roots_[k]);
-            if (progress && (k & 31) == 0) progress->reportPart(kShaped, kChecked, k + 1, doc->roots_.size());
+        // A scene past the object limit is not walked any further: checking it would take as
+        // long as building it.
+        if (checkObjectCount(doc->objectCount_, file, "/objects", "the scene", found)) {
+            for (size_t k = 0; k < doc->roots_.size(); ++k)
+                checkWorldBounds(doc->roots_[k], file, pointerTo("/objects", k), found);
+            // Values are checked only once every object is known: a path may point forward.
+            BlueprintChecker checker(templates.assets(), templates.dir(), &doc->roots_, found);
+            checker.setPathsUncertain(reader.incomplete());
+            for (size_t k = 0; k < doc->roots_.size(); ++k) {
+                checker.checkTree(doc->roots_[k], file, doc->roots_[k]);
+                if (progress && (k & 31) == 0) progress->reportPart(kShaped, kChecked, k + 1, doc->roots_.size());
+            }
         }
     }
     if (!found.empty()) {

@@ -5,6 +5,7 @@
 
 #include "engine/scene/JsonFile.h"
 #include "engine/scene/BlueprintChecker.h"
+#include "engine/scene/BlueprintLimits.h"
 #include "engine/scene/BlueprintReader.h"
 
 namespace engine {
@@ -53,6 +54,8 @@ TemplateLibrary::Entry TemplateLibrary::load(const std::string& name, std::vecto
     reader.readObject(source->tree->root(), "", root, 0, &name);
     chain.pop_back();
 
+    if (!checkObjectCount(root.objectCount, file, "", "the template", e.problems)) return e;
+    checkWorldBounds(root, file, "", e.problems);
     BlueprintChecker checker(assets_, dir_, nullptr, e.problems);
     checker.setPathsUncertain(reader.incomplete());
     checker.checkTree(root, file, root);

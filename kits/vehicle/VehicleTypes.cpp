@@ -1,6 +1,7 @@
 #include "kits/vehicle/VehicleTypes.h"
 
 #include "engine/core/Registry.h"
+#include "engine/core/WorldLimits.h"
 #include "kits/vehicle/AIDriver.h"
 #include "kits/vehicle/CarController.h"
 #include "kits/vehicle/CarEffects.h"
@@ -9,14 +10,26 @@
 
 namespace kits::vehicle {
 
+namespace {
+// The fastest a body may move, in km/h, and a torque far past any engine's, in N·m.
+constexpr double kMaxKmh = engine::world::kMaxSpeed * 3.6;
+constexpr double kMaxTorque = 1e6;
+}  // namespace
+
 void registerVehicleKit(engine::Registry& r) {
     r.add<CarController>("CarController")
+        // Bounded like the bodies they drive: past these the car's sums overflow.
         .property("maxSpeed", &CarController::maxSpeed, &CarController::setMaxSpeed)
+        .range(0, kMaxKmh)
         .property("engineTorque", &CarController::engineTorque, &CarController::setEngineTorque)
+        .range(-kMaxTorque, kMaxTorque)
         .property("brakeTorque", &CarController::brakeTorque, &CarController::setBrakeTorque)
+        .range(0, kMaxTorque)
         .field("canControl", &CarController::canControl)
         .property("speedKmh", &CarController::speedKmh, &CarController::setSpeedKmh)
+        .range(-kMaxKmh, kMaxKmh)
         .property("steerMultiplier", &CarController::steerMultiplier, &CarController::setSteerMultiplier)
+        .range(-100, 100)
         .property("playerCar", &CarController::playerCar, &CarController::setPlayerCar)
         .field("wheels", &CarController::wheels)
         .field("wheelbase", &CarController::wheelbase)

@@ -1,9 +1,14 @@
 // The automation console end to end: the real executable runs scripts on a fixture scene.
+#include <signal.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <array>
+#include <csignal>
+#include <initializer_list>
+#include <utility>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -12,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ScriptLexer.h"
+#include "engine/prefs/PrefsStore.h"
 #include "tests/app/GameRun.h"
 
 namespace {
@@ -139,4 +145,133 @@ TEST(Console, BadCommandLineIsRefused) {
     const char* cmd = DRIVETOWN_EXE " --dt banana >/dev/null 2>&1";
     int status = std::system(cmd);
     EXPECT_NE(WEXITSTATUS(status), 0);
+}
+
+namespace {
+
+// Runs the game on `script` like runScript, but sends `sig` once the first line is printed
+// and the frames after it have had a moment to start. With `fromStdin` the script comes
+// through standard input, which stays open until the game has ended.
+RunResult runScriptThenSignal(const std::string& script, const std::string& extraArgs, int sig, bool fromStdin) {
+    std::string scriptPath = tempPath("signal-script.txt");
+    std::ofstream(scriptPath) << script;
+    std::string errPath = tempPath("signal-stderr.txt");
+    int out[2], in[2];
+    if (pipe(out) != 0 || pipe(in) != 0) return {};
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        dup2(in[0], 0);
+        for (int fd : {out[0], out[1], in[0], in[1]}) close(fd);
+        std::string cmd = std::string("exec ") + DRIVETOWN_EXE + " --headless --script " + (fromStdin ? "-" : scriptPath) +
+                          " --scene-file " DRIVETOWN_APP_TEST_DATA "/console_scene.json " + extraArgs + " 2>" + errPath;
+        execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    close(in[0]);
+    if (fromStdin && write(in[1], script.data(), script.size()) != static_cast<ssize_t>(script.size())) return {};
+    std::string text;
+    char c;
+    while (read(out[0], &c, 1) == 1) {
+        text += c;
+        if (c == '\n') break;
+    }
+    usleep(300 * 1000);
+    kill(pid, sig);
+    while (read(out[0], &c, 1) == 1) text += c;
+    close(out[0]);
+    close(in[1]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    RunResult r;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream e(errPath);
+    r.err.assign(std::istreambuf_iterator<char>(e), {});
+    return r;
+}
+
+// `head`, then each run of one character, then `tail` (appended, as GCC 12 misreads the
+// bounds of a long temporary string added to a literal).
+std::string hardLineText(const char* head, std::initializer_list<std::pair<size_t, char>> runs, const char* tail) {
+    std::string s = head;
+    for (auto [count, c] : runs) s.append(count, c);
+    return s.append(tail);
+}
+
+}  // namespace
+
+// Lines made to break the console: each is refused (or, for the signal, stops the run) with a
+// short message and its exit status, and the game never crashes or runs on regardless.
+struct HardLine {
+    const char* name;
+    std::string (*script)();
+    const char* message;  // part of standard error
+    int status;
+    int signal = 0;  // sent once the first line is printed
+    bool fromStdin = false;
+};
+class ConsoleHardLine : public ::testing::TestWithParam<HardLine> {};
+INSTANTIATE_TEST_SUITE_P(
+    Console, ConsoleHardLine,
+    ::testing::Values(
+        // 50,000 levels of brackets: refused at the content files' depth, not a stack overflow
+        HardLine{"DeepNesting", [] { return hardLineText("set-static money.moneyy ", {{50000, '['}, {50000, ']'}}, "\n"); },
+                 "value nested deeper than 512 levels", 2},
+        // a long bad word is echoed cut short
+        HardLine{"LongUnknownCommand", [] { return hardLineText("", {{100000, 'x'}}, "\n"); }, "unknown command \"xxxx", 2},
+        HardLine{"LongBadValue", [] { return hardLineText("set-static money.moneyy {", {{100000, 'y'}}, "\n"); },
+                 "value is not JSON: {yyy", 2},
+        // a line past the reader's bound is a bad line, not an exhausted memory and exit 0
+        HardLine{"OversizedLine", [] { return hardLineText("type /Shop ", {{(1 << 20) + 10, 'a'}}, "\nframes 1\n"); },
+                 "line longer than 1048576 bytes", 2},
+        // physics fields outside their bounds, which would turn the body's position into NaN
+        HardLine{"HugeVelocity", [] { return std::string("set /Crate Rigidbody.velocity [1e38, 0, 0]\n"); },
+                 "Rigidbody.velocity: must be from -1000 to 1000", 2},
+        HardLine{"TinyMass", [] { return std::string("set /Crate Rigidbody.mass 1e-45\n"); },
+                 "Rigidbody.mass: must be from 0.001 to 1000000", 2},
+        HardLine{"MoveOffTheWorld", [] { return std::string("move /Crate 3e38 0 0\n"); }, "from -100000 to 100000", 2},
+        // a run of hours stopped by SIGTERM within a frame, its changes saved on the way out
+        HardLine{"HugeCountThenSigterm", [] { return std::string("set-prefs Ind 3\ntime\nframes 1000000000000\n"); },
+                 "stopped by signal 15", 128 + SIGTERM, SIGTERM},
+        // the same while waiting on an open standard input for the next line
+        HardLine{"IdleStdinThenSigterm", [] { return std::string("set-prefs Ind 3\ntime\n"); }, "stopped by signal 15",
+                 128 + SIGTERM, SIGTERM, true}),
+    [](const ::testing::TestParamInfo<HardLine>& info) { return std::string(info.param.name); });
+TEST_P(ConsoleHardLine, IsRefusedBrieflyWithItsExitStatus) {
+    const HardLine& c = GetParam();
+    app_test::FreshStore store("hard-line.sqlite3");
+    RunResult r = c.signal ? runScriptThenSignal(c.script(), "--prefs " + store.path, c.signal, c.fromStdin)
+                           : runScript(c.script());
+    EXPECT_EQ(r.status, c.status) << r.err.substr(0, 500);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err.substr(0, 500);
+    // The message quotes at most a couple of hundred characters of the line.
+    EXPECT_LT(r.err.size(), 600u) << r.err.substr(0, 600);
+    if (c.signal) {
+        auto opened = engine::PrefsStore::open(store.path);
+        ASSERT_TRUE(opened.store) << opened.error;
+        EXPECT_EQ(opened.store->getInt("Ind", -1), 3);
+    }
+}
+
+// A database of another program given as the store is left as it is, and the run that could
+// not save says so at its end instead of exiting 0.
+TEST(Console, RefusedStoreIsLeftUntouchedAndTheRunSaysWhatItLost) {
+    app_test::FreshStore store("other-program.db");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store.path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE photos(id INTEGER PRIMARY KEY, name TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    auto bytes = [&] {
+        std::ifstream in(store.path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes();
+
+    RunResult r = app_test::runGame("set-prefs Custom 12\nframes 1\n",
+                                    "--prefs " + store.path + " --scene-file " DRIVETOWN_APP_TEST_DATA "/console_scene.json");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("holds other tables and no preferences"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(" not saved: preferences store " + store.path), std::string::npos) << r.err;
+    EXPECT_EQ(bytes(), before);
 }

@@ -3,6 +3,7 @@
 // leaves the balance saved before. The real game, headless on the wallet scene, driven line
 // by line through standard input.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <string>
@@ -137,6 +138,60 @@ TEST_F(StoreFaults, FullDiskKeepsTheGameRunningAndSavesOnceThereIsRoom) {
     }
     folder.setFull(false, -1);
     EXPECT_EQ(storedBalance(), 700);
+}
+
+// Changes the last commit cannot save as the game ends are not dropped in silence: the run
+// says how many and why, and exits with 1.
+TEST_F(StoreFaults, ChangesLostAtExitAreCountedNamedAndFailTheRun) {
+    saveBalance(500);
+    {
+        ChildGame game(setup());
+        EXPECT_EQ(shownBalance(game), 500);
+        folder.setFull(true, game.pid());
+        // More new keys than the journal has room for already.
+        std::string lines = "set-prefs MoneyBalance 600\n";
+        for (int i = 0; i < 200; ++i) lines += "set-prefs tuning." + std::to_string(i) + " " + std::to_string(i) + "\n";
+        game.send(lines);
+        game.closeInput();
+        EXPECT_EQ(game.wait(), 1) << game.err();
+        const std::string why = folder.onTmpfs() ? "disk full" : "file size limit reached";
+        EXPECT_NE(game.err().find("201 changes were not saved to " + prefs() + ": " + why), std::string::npos)
+            << game.err();
+        folder.setFull(false, -1);
+    }
+    EXPECT_EQ(storedBalance(), 500);
+
+    // Full since the game started: the last try at quit fails as the first did.
+    folder.setFull(true, -1);
+    {
+        ChildGame game(setup());
+        EXPECT_EQ(shownBalance(game), 500);
+        game.send("set-prefs MoneyBalance 650\n");
+        game.closeInput();
+        EXPECT_EQ(game.wait(), 1) << game.err();
+        const std::string why = folder.onTmpfs() ? "disk full" : "file size limit reached";
+        EXPECT_NE(game.err().find("1 change was not saved to " + prefs() + ": " + why), std::string::npos) << game.err();
+    }
+    folder.setFull(false, -1);
+    EXPECT_EQ(storedBalance(), 500);
+
+    // Another program holds the store's write lock until after the game has ended.
+    {
+        ChildGame game(setup());
+        EXPECT_EQ(shownBalance(game), 500);
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(prefs().c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        game.send("set-prefs MoneyBalance 700\n");
+        game.closeInput();
+        EXPECT_EQ(game.wait(), 1) << game.err();
+        EXPECT_NE(game.err().find("1 change was not saved to " + prefs() + ": locked by another program"),
+                  std::string::npos)
+            << game.err();
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    }
+    EXPECT_EQ(storedBalance(), 500);
 }
 
 }  // namespace

@@ -235,16 +235,26 @@ void PrintTo(const BadData& c, std::ostream* os) { *os << c.json; }
 
 class ContentChecks : public ::testing::TestWithParam<BadData> {};
 
+// As the loader checks a component: each field's own check (types and ranges), then the
+// class's check of the whole.
 TEST_P(ContentChecks, ImpossibleSizesAreContentErrors) {
     registerEngineTypes();
     Json j = Json::parse(GetParam().json);
     const ClassInfo* type = Registry::instance().find(j["type"].get<std::string>());
-    ASSERT_TRUE(type && type->validate);
+    ASSERT_TRUE(type);
     std::vector<Problem> problems;
+    for (auto& [key, value] : j.items()) {
+        const FieldInfo* f = type->field(key);
+        if (!f) continue;
+        FieldCheck field;
+        field.pointer = "/objects/0/components/0/" + key;
+        field.problems = &problems;
+        f->check(value, field);
+    }
     FieldCheck check;
     check.pointer = "/objects/0/components/0";
     check.problems = &problems;
-    type->validate(j, check);
+    if (problems.empty() && type->validate) type->validate(j, check);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].pointer, std::string("/objects/0/components/0") + GetParam().pointer);
 }
@@ -256,6 +266,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadData{R"({"type":"CapsuleCollider","direction":3})", "/direction"},
                       BadData{R"({"type":"BoxCollider","size":[1,0,1]})", "/size"},
                       BadData{R"({"type":"Rigidbody","mass":-70})", "/mass"},
+                      BadData{R"({"type":"Rigidbody","velocity":[0,1e38,0]})", "/velocity"},
+                      BadData{R"({"type":"SphereCollider","radius":3.4e38})", "/radius"},
                       BadData{R"({"type":"CharacterController","slopeLimit":120})", "/slopeLimit"},
                       BadData{R"({"type":"MeshCollider","vertices":[[0,0,0],[1,0,0],[0,0,1]],"triangles":[0,1,3]})",
                               "/triangles"},

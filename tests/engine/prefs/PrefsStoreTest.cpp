@@ -314,6 +314,62 @@ TEST_F(PrefsStoreTest, StoresItCannotUseSafelyAreRefusedAndLeftUntouched) {
     EXPECT_FALSE(fs::exists(dir_ / "missing"));
 }
 
+// Another program's database given as the store: refused as it is, never taken over (no table
+// of ours added to it) and never moved aside as if it were damaged.
+TEST_F(PrefsStoreTest, AnotherProgramsDatabaseIsRefusedNotTakenOver) {
+    makeDatabase(path_, {"CREATE TABLE photos(id INTEGER PRIMARY KEY, name TEXT)", "INSERT INTO photos VALUES(1, 'x')"});
+    const std::string original = readFile(path_);
+    auto r = PrefsStore::open(path_);
+    EXPECT_FALSE(r.store);
+    EXPECT_NE(r.error.find("other tables"), std::string::npos) << r.error;
+    EXPECT_TRUE(readFile(path_) == original);
+    EXPECT_TRUE(corruptCopies(dir_).empty());
+}
+
+// The store file deleted (or moved away) while the game runs: the next commit writes every
+// value at the path again, not into the deleted file.
+TEST_F(PrefsStoreTest, FileDeletedWhileRunningIsWrittenAnew) {
+    auto store = openOk();
+    store->setInt("MoneyBalance", 900);
+    store->setInt("selectedCharacter", 2);
+    ASSERT_TRUE(store->commit().saved);
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path_ + suffix);
+
+    store->setInt("MoneyBalance", 950);
+    auto r = store->commit();
+    EXPECT_TRUE(r.saved) << r.why;
+    EXPECT_NE(r.message.find("anew"), std::string::npos) << r.message;
+    store.reset();
+    auto again = openOk();
+    EXPECT_EQ(again->getInt("MoneyBalance"), 950);
+    EXPECT_EQ(again->getInt("selectedCharacter"), 2);  // unchanged since, written all the same
+}
+
+// Another connection holds the write lock through the game's last commit: the changes stay
+// dirty (so the game can say how many were lost) and the reason names the lock.
+TEST_F(PrefsStoreTest, LockHeldByAnotherConnectionAtExitIsNamed) {
+    auto store = openOk();
+    store->setInt("MoneyBalance", 1);
+    ASSERT_TRUE(store->commit().saved);
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->setInt("MoneyBalance", 2);
+    store->setInt("Ind", 3);
+    auto r = store->commitBeforeExit();
+    EXPECT_FALSE(r.saved);
+    EXPECT_EQ(r.why, "locked by another program");
+    EXPECT_EQ(store->dirtyCount(), 2u);
+
+    // Once the lock is gone the same values save.
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(store->commitBeforeExit().saved);
+    store.reset();
+    EXPECT_EQ(openOk()->getInt("Ind"), 3);
+}
+
 // Writes are refused by the kernel (file size limit 0: every write fails, even for root, like a
 // full disk) and allowed again later, inside a child so the limit stays there.
 TEST_F(PrefsStoreTest, FailedCommitKeepsValuesReportsOnceAndRetries) {
