@@ -77,7 +77,7 @@ float CarController::speedKmh() const {
 }
 
 void CarController::setSpeedKmh(float kmh) {
-    constexpr float kFastestSet = 1000.0f;
+    constexpr float kFastestSet = 3600.0f;  // the console's range for the field
     if (!vehicle_ || !vehicle_->chassis() || !std::isfinite(kmh)) return;
     vehicle_->setForwardSpeedKmh(std::clamp(kmh, -kFastestSet, kFastestSet));
 }

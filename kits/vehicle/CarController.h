@@ -109,7 +109,7 @@ public:
     // Speed along the car, km/h (negative reversing).
     float speedKmh() const;
     // Puts the car in motion along its length at `kmh` (the console's and tests' way to start
-    // a run at speed); values beyond ±1000 km/h or not finite are clamped or ignored.
+    // a run at speed); values beyond ±3600 km/h or not finite are clamped or ignored.
     void setSpeedKmh(float kmh);
     int gear() const { return drivetrain_.gear(); }
     float engineRpm() const override { return drivetrain_.rpm(); }
