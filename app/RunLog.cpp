@@ -1,4 +1,5 @@
 #include "app/RunLog.h"
+#include "engine/core/UserFolders.h"
 
 #include <unistd.h>
 
@@ -13,12 +14,7 @@ namespace app {
 namespace fs = std::filesystem;
 
 std::string RunLog::folder() {
-    fs::path dir;
-    // Relative values are to be ignored, as for every XDG base directory.
-    const char* xdg = std::getenv("XDG_STATE_HOME");
-    if (xdg && xdg[0] == '/') dir = xdg;
-    else dir = fs::path(std::getenv("HOME") && std::getenv("HOME")[0] ? std::getenv("HOME") : ".") / ".local" / "state";
-    dir /= "drivetown";
+    const fs::path dir = engine::userFolder(engine::UserFolder::State);
     std::error_code ec;
     fs::create_directories(dir, ec);
     return dir.string();

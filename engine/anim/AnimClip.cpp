@@ -5,8 +5,6 @@
 namespace engine {
 namespace {
 
-constexpr float kTwoPi = 2 * kPi;
-
 struct ClipRow {
     Clip clip;
     const char* name;

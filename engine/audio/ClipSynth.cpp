@@ -9,7 +9,8 @@ namespace engine {
 namespace {
 
 constexpr double kRate = kAudioSampleRate;
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
+// A full turn in radians, in double: phases run over many seconds of samples.
+constexpr double kFullTurn = 2.0 * std::numbers::pi;
 
 struct Noise {
     uint32_t state;
@@ -54,12 +55,12 @@ void renderTone(const SoundNode& n, std::vector<float>& out) {
         const double u = duration > 0 ? std::min(1.0, t / duration) : 0.0;
         double f = n.exponentialSweep ? f0 * std::pow(f1 / f0, u) : f0 + (f1 - f0) * u;
         if (n.vibratoDepth > 0 && n.vibratoRate > 0)
-            f *= std::exp2(n.vibratoDepth / 12.0 * std::sin(kTwoPi * n.vibratoRate * t));
+            f *= std::exp2(n.vibratoDepth / 12.0 * std::sin(kFullTurn * n.vibratoRate * t));
         const double dt = std::min(0.5, f / kRate);
         float s = 0.0f;
         switch (n.wave) {
         case Waveform::Sine:
-            s = float(std::sin(kTwoPi * phase));
+            s = float(std::sin(kFullTurn * phase));
             break;
         case Waveform::Saw:
             s = float(2.0 * phase - 1.0) - polyBlep(phase, dt);
@@ -110,12 +111,12 @@ void renderNoise(const SoundNode& n, std::vector<float>& out, Noise& rng) {
 
 void applyFilters(const SoundNode& n, std::vector<float>& buf) {
     if (n.lowpass > 0) {
-        const float a = float(1.0 - std::exp(-kTwoPi * n.lowpass / kRate));
+        const float a = float(1.0 - std::exp(-kFullTurn * n.lowpass / kRate));
         float y = 0;
         for (float& s : buf) s = y += a * (s - y);
     }
     if (n.highpass > 0) {
-        const float a = float(1.0 - std::exp(-kTwoPi * n.highpass / kRate));
+        const float a = float(1.0 - std::exp(-kFullTurn * n.highpass / kRate));
         float low = 0;
         for (float& s : buf) {
             low += a * (s - low);

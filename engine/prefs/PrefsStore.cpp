@@ -1,8 +1,8 @@
 #include "engine/prefs/PrefsStore.h"
+#include "engine/core/UserFolders.h"
 
 #include <sqlite3.h>
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -202,20 +202,7 @@ PrefsStore::OpenResult PrefsStore::open(const std::string& path) {
 
 std::string PrefsStore::defaultPath() {
     namespace fs = std::filesystem;
-    fs::path dir;
-    // Relative values are to be ignored, as for every XDG base directory.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') {
-        dir = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || !home[0]) {
-            const passwd* pw = getpwuid(getuid());
-            home = pw ? pw->pw_dir : nullptr;
-        }
-        dir = fs::path(home ? home : ".") / ".local" / "share";
-    }
-    dir /= "drivetown";
+    const fs::path dir = userFolder(UserFolder::Data);
     std::error_code ec;
     fs::create_directories(dir, ec);
     return (dir / "prefs.sqlite3").string();

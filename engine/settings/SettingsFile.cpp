@@ -1,7 +1,7 @@
 #include "engine/settings/SettingsFile.h"
+#include "engine/core/UserFolders.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -39,20 +39,7 @@ bool writeAll(int fd, const std::string& data) {
 }  // namespace
 
 std::string SettingsFile::defaultPath() {
-    fs::path dir;
-    // Relative values are to be ignored, as for every XDG base directory.
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && xdg[0] == '/') {
-        dir = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || !home[0]) {
-            const passwd* pw = getpwuid(getuid());
-            home = pw ? pw->pw_dir : nullptr;
-        }
-        dir = fs::path(home ? home : ".") / ".config";
-    }
-    dir /= "drivetown";
+    const fs::path dir = engine::userFolder(engine::UserFolder::Config);
     std::error_code ec;
     fs::create_directories(dir, ec);
     return (dir / "settings.json").string();
