@@ -33,6 +33,20 @@ struct FreshStore {
     std::string path;
 };
 
+// Console lines for the shipped race: the player's car, teleported into the half-way
+// checkpoint after the hairpin, then onto the main straight 40 m before the finish line,
+// from where it drives through the counter and the finish at full throttle.
+inline constexpr const char* kLapOfThePlayer =
+    "move vehicle 50 1 276\n"
+    "frames 5\n"
+    "move vehicle 0 1 -200\n"
+    "frames 2\n"
+    "input throttle 1\n"
+    "run 8\n"
+    "input throttle 0\n"
+    "input brake 1\n"
+    "run 2\n";
+
 // Writes `script` to a file and runs `drivetown --headless --script FILE ARGS`.
 RunResult runGame(const std::string& script, const std::string& args);
 // Writes `script` to a file and runs `drivetown replay REPLAY --headless --script FILE`.

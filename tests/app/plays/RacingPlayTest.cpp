@@ -16,6 +16,7 @@
 namespace {
 
 using app_test::RunResult;
+using app_test::kLapOfThePlayer;
 using nlohmann::json;
 
 // The store of this file's runs.
@@ -23,19 +24,6 @@ struct RacingStore : app_test::FreshStore {
     RacingStore() : app_test::FreshStore("racing_play.db") {}
 };
 
-// The player's car, teleported into the half-way checkpoint after the hairpin, then onto the
-// main straight 40 m before the finish line, from where it drives through the counter and
-// the finish at full throttle.
-const char* kLapOfThePlayer =
-    "move vehicle 50 1 276\n"
-    "frames 5\n"
-    "move vehicle 0 1 -200\n"
-    "frames 2\n"
-    "input throttle 1\n"
-    "run 8\n"
-    "input throttle 0\n"
-    "input brake 1\n"
-    "run 2\n";
 
 // Prizes at the top level by place 1 to 8.
 const int kHardPrizes[8] = {7500, 6700, 5900, 5100, 4300, 3500, 2700, 1900};

@@ -14,25 +14,15 @@ namespace {
 using app_test::RunResult;
 using nlohmann::json;
 
-// Level 4 started; 21 s after the start signal the player's car is put half way round, then
-// 40 m before the finish, and driven through the counter and the finish (as in the racing
-// play).
-const char* kRaceAndFinish =
+// Level 4 started and run 21 s past the start signal; the test then drives the player's lap
+// of the racing play (app_test::kLapOfThePlayer) to the finish.
+const char* kRaceStart =
     "frames 2\n"
     "click /Canvas/Hud/LevelPanel/hardButton\n"
     "click /Canvas/Hud/LevelPanel/StartButton\n"
     "run 6\n"
     "find tag Ghost\n"
-    "run 20\n"
-    "move vehicle 50 1 276\n"
-    "frames 5\n"
-    "move vehicle 0 1 -200\n"
-    "frames 2\n"
-    "input throttle 1\n"
-    "run 8\n"
-    "input throttle 0\n"
-    "input brake 1\n"
-    "run 2\n";
+    "run 20\n";
 
 double distance(const json& a, const json& b) {
     double s = 0;
@@ -44,7 +34,7 @@ double distance(const json& a, const json& b) {
 
 TEST(RecordsPlay, AFinishedRaceIsTheRecordAndDrivesAsTheGhostOfTheNextRace) {
     app_test::FreshStore store("records_race.db");
-    RunResult r = app_test::runGame(std::string(kRaceAndFinish) +
+    RunResult r = app_test::runGame(std::string(kRaceStart) + app_test::kLapOfThePlayer +
                                         // 1-3: the finish, and the time as best race and lap.
                                         "get /Canvas/FinishPanel\n"
                                         "prefs RecordRaceTime_4\n"
