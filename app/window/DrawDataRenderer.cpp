@@ -75,7 +75,8 @@ void DrawDataRenderer::deleteTexture(unsigned id) {
 
 void DrawDataRenderer::uploadFonts(ImFontAtlas& atlas) {
     // The glyphs are coverage only: one channel, read as white with that coverage for alpha,
-    // a quarter of an RGBA copy. The CPU pixels are let go once they are on the GPU.
+    // a quarter of an RGBA copy. The CPU pixels and the font files read to make them are let
+    // go once they are on the GPU; a later build reads the files again.
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
@@ -93,6 +94,7 @@ void DrawDataRenderer::uploadFonts(ImFontAtlas& atlas) {
     glBindTexture(GL_TEXTURE_2D, 0);
     atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(fontTexture_)));
     atlas.ClearTexData();
+    atlas.ClearInputData();
 }
 
 void DrawDataRenderer::bindVertexLayout(std::size_t vertexOffset) {

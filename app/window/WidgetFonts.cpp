@@ -52,6 +52,8 @@ std::string WidgetFonts::findFontFile() {
 
 bool WidgetFonts::build(ImFontAtlas& atlas, std::string& error) {
     atlas.Clear();
+    // The atlas texture is as tall as its glyphs need, not rounded up to a power of two.
+    atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     fonts_ = {};
     const std::string path = findFontFile();
     // ImGui asserts on a file it cannot open, so it is tried here first.

@@ -1,5 +1,9 @@
 #include "engine/core/Runtime.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/core/Behaviour.h"
 
 namespace engine {
@@ -21,6 +25,11 @@ void Runtime::setScene(std::unique_ptr<Scene> scene) {
     scene_ = std::move(scene);
     time_.sceneStartTime = time_.time;
     scene_->start(*this);
+#if defined(__GLIBC__)
+    // Building a scene (its navmesh above all) leaves scratch memory freed but held by the
+    // allocator; give it back rather than keep it for the whole of play.
+    malloc_trim(0);
+#endif
     if (events_.listening()) events_.emit({{"event", "scene"}, {"index", scene_->buildIndex()}});
 }
 

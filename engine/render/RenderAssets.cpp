@@ -27,6 +27,9 @@ RenderAssets::RenderAssets() {
     addMesh("sphere", primitives::sphere());
     addMesh("cylinder", primitives::cylinder());
     addMesh("capsule", primitives::capsule());
+    // For the many small round parts of people: a crowd of them stays cheap to draw.
+    addMesh("capsule-low", primitives::capsule(0.5f, 2.0f, 12, 6));
+    addMesh("sphere-low", primitives::sphere(0.5f, 14, 10));
     addMesh("plane", primitives::plane());
     addMesh("wheel", primitives::wheel());
     Material fallback;

@@ -27,24 +27,45 @@ std::vector<std::uint8_t> readBackBuffer(int width, int height) {
     return pixels;
 }
 
-bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
-              std::string& error) {
-    if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) {
-        error = path + ": no image to write";
-        return false;
-    }
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
-    for (std::size_t i = 0, n = static_cast<std::size_t>(width) * height; i < n; ++i)
-        std::memcpy(&rgb[i * 3], &rgba[i * 4], 3);
-    if (!stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3)) {
+namespace {
+
+bool writeRgbPng(const std::string& path, int width, int height, const std::uint8_t* rgb, std::string& error) {
+    if (!stbi_write_png(path.c_str(), width, height, 3, rgb, width * 3)) {
         error = path + ": cannot write the PNG file";
         return false;
     }
     return true;
 }
 
+bool isImage(int width, int height, const std::vector<std::uint8_t>& rgba) {
+    return width > 0 && height > 0 && rgba.size() == static_cast<std::size_t>(width) * height * 4;
+}
+
+}  // namespace
+
+bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
+              std::string& error) {
+    if (!isImage(width, height, rgba)) {
+        error = path + ": no image to write";
+        return false;
+    }
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
+    for (std::size_t i = 0, n = static_cast<std::size_t>(width) * height; i < n; ++i)
+        std::memcpy(&rgb[i * 3], &rgba[i * 4], 3);
+    return writeRgbPng(path, width, height, rgb.data(), error);
+}
+
 bool saveScreenshot(const std::string& path, int width, int height, std::string& error) {
-    return writePng(path, width, height, readBackBuffer(width, height), error);
+    std::vector<std::uint8_t> pixels = readBackBuffer(width, height);
+    if (!isImage(width, height, pixels)) {
+        error = path + ": no image to write";
+        return false;
+    }
+    // Alpha dropped in place (each pixel moves down, never onto one not yet read), so no
+    // second frame-sized buffer is held while the encoder needs its own.
+    for (std::size_t i = 0, n = static_cast<std::size_t>(width) * height; i < n; ++i)
+        std::memmove(&pixels[i * 3], &pixels[i * 4], 3);
+    return writeRgbPng(path, width, height, pixels.data(), error);
 }
 
 }  // namespace engine

@@ -15,7 +15,7 @@ constexpr float kSolidHeight = 0.3f;
 // A shape whose bottom is this high or more is out of a car's reach (a roof, a beam).
 constexpr float kReach = 1.5f;
 // The primitives that look like something standing there.
-constexpr std::string_view kSolidMeshes[] = {"box", "cylinder", "sphere", "capsule"};
+constexpr std::string_view kSolidMeshes[] = {"box", "cylinder", "sphere", "capsule", "sphere-low", "capsule-low"};
 
 struct Box {
     Vec3 min{INFINITY, INFINITY, INFINITY};
@@ -99,7 +99,7 @@ void collect(const ObjectBlueprint& o, const Mat4& parent, bool moving, const st
                 std::find(std::begin(kSolidMeshes), std::end(kSolidMeshes), mesh->get<std::string>()) != std::end(kSolidMeshes)) {
                 // The primitives are a 1 m cube, or 1 m across; the cylinder and capsule 2 m tall.
                 std::string m = mesh->get<std::string>();
-                Vec3 size = (m == "cylinder" || m == "capsule") ? Vec3{1, 2, 1} : Vec3{1, 1, 1};
+                Vec3 size = (m == "cylinder" || m == "capsule" || m == "capsule-low") ? Vec3{1, 2, 1} : Vec3{1, 1, 1};
                 solids.push_back({worldBox(world, {}, size), &source, c.pointer, &o});
             }
         } else if (isCollider(type) && c.enabled && !moving) {
