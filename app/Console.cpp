@@ -8,6 +8,7 @@
 #include "app/ConsoleValue.h"
 #include "app/ConsoleWidgets.h"
 #include "app/ScriptLexer.h"
+#include "app/TerminationSignal.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
@@ -111,7 +112,7 @@ std::optional<std::string> Console::execute(std::string_view text) {
 
 void Console::runFrames(long long frames) {
     // A long run stops at the frame a termination signal arrives; the caller commits.
-    for (long long i = 0; i < frames && !engine::PrefsStore::terminationRequested(); ++i) runtime_.frame(dt_);
+    for (long long i = 0; i < frames && !app::terminationRequested(); ++i) runtime_.frame(dt_);
 }
 
 std::optional<std::string> Console::executeLine(std::string_view text) {
