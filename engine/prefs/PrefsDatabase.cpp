@@ -69,7 +69,7 @@ float toFloat(double d) {
 
 }  // namespace
 
-std::string PrefsDatabase::connect() {
+std::string PrefsDatabase::connect(PrefsCache* loadInto) {
     damaged_ = false;
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
@@ -79,6 +79,11 @@ std::string PrefsDatabase::connect() {
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+
+    // The checks and the load read the file as one snapshot, under one lock: each statement
+    // on its own would take and drop the locks and look for journals again. On a failure the
+    // caller closes the connection, which ends the transaction.
+    if (std::string why = run("BEGIN"); !why.empty()) return why;
 
     // The first statement reads the header: a file that is not a database fails here.
     std::string version;
@@ -99,25 +104,37 @@ std::string PrefsDatabase::connect() {
     // Checked before anything is written, so a file moved aside keeps its exact bytes.
     std::string tables;
     if (std::string why = run(kCountOurTable, &tables); !why.empty()) return why;
-    if (tables != "0") {
+    const bool haveTable = tables != "0";
+    if (haveTable) {
         for (const char* sql : {kSelectAll, kUpsert}) {
             sqlite3_stmt* probe = nullptr;
             std::string why = prepare(sql, &probe);
             sqlite3_finalize(probe);
             if (!why.empty()) return why;
         }
+        if (loadInto) {
+            if (std::string why = readEntries(*loadInto); !why.empty()) return why;
+        }
     } else if (std::string why = refuseForeign(); !why.empty()) {
         return why;
     }
+    std::string journal;
+    if (std::string why = run("PRAGMA journal_mode", &journal); !why.empty()) return why;
+    if (std::string why = run("COMMIT"); !why.empty()) return why;
 
-    // WAL is stored in the file; synchronous is per connection. A ":memory:" store answers
-    // "memory" here, which is fine.
-    if (std::string why = run("PRAGMA journal_mode=WAL"); !why.empty()) return why;
+    // WAL is stored in the file, and set outside a transaction; synchronous is per
+    // connection. A ":memory:" store stays "memory", which is fine.
+    if (journal != "wal") {
+        if (std::string why = run("PRAGMA journal_mode=WAL"); !why.empty()) return why;
+    }
     if (std::string why = run("PRAGMA synchronous=NORMAL"); !why.empty()) return why;
-    if (std::string why = run(kCreateTable); !why.empty()) return why;
-    if (schema < kSchemaVersion) {
-        std::string set = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
+    if (!haveTable || schema < kSchemaVersion) {
+        // The table and the number that says its layout, together or not at all.
+        if (std::string why = run("BEGIN IMMEDIATE"); !why.empty()) return why;
+        if (std::string why = run(kCreateTable); !why.empty()) return why;
+        const std::string set = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
         if (std::string why = run(set.c_str()); !why.empty()) return why;
+        if (std::string why = run("COMMIT"); !why.empty()) return why;
     }
 
     if (std::string why = prepare(kUpsert, &upsert_); !why.empty()) return why;
@@ -126,8 +143,6 @@ std::string PrefsDatabase::connect() {
     if (std::string why = prepare("ROLLBACK", &rollback_); !why.empty()) return why;
     return {};
 }
-
-std::string PrefsDatabase::load(PrefsCache& cache) { return readEntries(cache); }
 
 std::string PrefsDatabase::loadReadOnly(PrefsCache& cache) {
     cache.clear();

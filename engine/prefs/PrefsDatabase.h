@@ -38,12 +38,11 @@ public:
     // Each of these returns an empty string on success, else what went wrong; damaged() then
     // tells whether the file itself is at fault.
     //
-    // Connects read-write, creating the file and the table when missing. A file written by a
-    // newer version, a table of ours with another layout and another program's database
-    // (tables, but none of ours) are refused before anything is written to them.
-    std::string connect();
-    // Reads every entry into `cache` through the open connection.
-    std::string load(PrefsCache& cache);
+    // Connects read-write, creating the file and the table when missing, and reads every
+    // entry into `loadInto` when given. A file written by a newer version, a table of ours
+    // with another layout and another program's database (tables, but none of ours) are
+    // refused before anything is written to them.
+    std::string connect(PrefsCache* loadInto = nullptr);
     // Reads every entry into `cache` through a read-only connection, then closes it: for a
     // file that cannot be written now. On failure `cache` is left empty.
     std::string loadReadOnly(PrefsCache& cache);

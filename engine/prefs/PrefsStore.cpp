@@ -22,8 +22,7 @@ PrefsStore::~PrefsStore() {
 }
 
 std::string PrefsStore::connectAndLoad() {
-    std::string why = db_.connect();
-    if (why.empty()) why = db_.load(cache_);
+    std::string why = db_.connect(&cache_);
     if (!why.empty()) db_.close();
     return why;
 }
