@@ -20,8 +20,8 @@ class SqliteArena {
 public:
     // Installs the arena as SQLite's allocator; call before SQLite's first use.
     static void install() {
-        static const sqlite3_mem_methods methods = {&alloc, &release, &resize, &sizeOf, &roundUp, &init, &shutdown,
-                                                    nullptr};
+        static const sqlite3_mem_methods methods = {&alloc,   &release, &resize,   &sizeOf,
+                                                    &roundUp, &init,    &shutdown, nullptr};
         sqlite3_config(SQLITE_CONFIG_MALLOC, &methods);
     }
 
@@ -101,7 +101,9 @@ private:
     }
 
     static int sizeOf(void* p) { return p ? static_cast<int>((std::size_t{1} << shiftOf(p)) - kHeader) : 0; }
-    static int roundUp(int n) { return static_cast<int>((std::size_t{1} << shiftFor(static_cast<std::size_t>(n))) - kHeader); }
+    static int roundUp(int n) {
+        return static_cast<int>((std::size_t{1} << shiftFor(static_cast<std::size_t>(n))) - kHeader);
+    }
     static int init(void*) { return SQLITE_OK; }
     static void shutdown(void*) {}
 };

@@ -23,12 +23,12 @@ namespace fs = std::filesystem;
 using engine::PrefsStore;
 
 // A broken promise is reported like a crash, naming the promise.
-#define REQUIRE(what)                                                  \
-    do {                                                               \
-        if (!(what)) {                                                 \
+#define REQUIRE(what)                                                \
+    do {                                                             \
+        if (!(what)) {                                               \
             std::fprintf(stderr, "prefs_fuzz: broken: %s\n", #what); \
-            std::abort();                                              \
-        }                                                              \
+            std::abort();                                            \
+        }                                                            \
     } while (0)
 
 // The file the damaged store was moved to, if there is one.

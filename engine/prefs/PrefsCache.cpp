@@ -26,8 +26,10 @@ void PrefsCache::noteUse(std::string_view key, const PrefsValue* read, bool isRe
 void PrefsCache::setInt(std::string_view key, int value) {
     if (tracking_) noteUse(key, nullptr, false);
     auto it = entries_.find(key);
-    if (it == entries_.end()) it = entries_.emplace(std::string(key), Entry{}).first;
-    else if (it->second.value.type == PrefsValueType::Int && it->second.value.i == value) return;
+    if (it == entries_.end())
+        it = entries_.emplace(std::string(key), Entry{}).first;
+    else if (it->second.value.type == PrefsValueType::Int && it->second.value.i == value)
+        return;
     it->second.value.type = PrefsValueType::Int;
     it->second.value.i = value;
     markDirty(*it);

@@ -71,8 +71,8 @@ float toFloat(double d) {
 
 std::string PrefsDatabase::connect(PrefsCache* loadInto) {
     damaged_ = false;
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         noteFailure(rc);
         return "cannot open: " + lastError();
@@ -152,8 +152,7 @@ std::string PrefsDatabase::loadReadOnly(PrefsCache& cache) {
     std::uintmax_t journal = std::filesystem::file_size(path_ + "-wal", ec);
     bool hasJournal = !ec && journal > 0;
     std::string uri = "file:" + uriPath(path_) + (hasJournal ? "?mode=ro" : "?immutable=1");
-    int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     std::string why = rc == SQLITE_OK ? "" : "cannot open: " + lastError();
     std::string version, tables;
     if (why.empty()) why = run("PRAGMA user_version", &version);
@@ -207,8 +206,10 @@ bool PrefsDatabase::write(const PrefsCache& cache) {
     for (std::size_t n = 0; rc == SQLITE_DONE && n < dirty.size(); ++n) {
         const auto& [key, entry] = *dirty[n];
         sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (entry.value.type == PrefsValueType::Int) sqlite3_bind_int(upsert_, 2, entry.value.i);
-        else sqlite3_bind_double(upsert_, 2, entry.value.f);
+        if (entry.value.type == PrefsValueType::Int)
+            sqlite3_bind_int(upsert_, 2, entry.value.i);
+        else
+            sqlite3_bind_double(upsert_, 2, entry.value.f);
         rc = step(upsert_);
         if (rc == SQLITE_DONE) rows += static_cast<std::uint64_t>(sqlite3_changes(db_));
         sqlite3_reset(upsert_);
@@ -259,7 +260,8 @@ std::string PrefsDatabase::failure() const {
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED) return "locked by another program";
     if (code == SQLITE_READONLY || err == EROFS || err == EACCES || err == EPERM) return "cannot be written";
     if (code == SQLITE_CANTOPEN) return err ? "cannot open (" + std::string(std::strerror(err)) + ")" : "cannot open";
-    if (code == SQLITE_IOERR) return err ? "disk I/O error (" + std::string(std::strerror(err)) + ")" : "disk I/O error";
+    if (code == SQLITE_IOERR)
+        return err ? "disk I/O error (" + std::string(std::strerror(err)) + ")" : "disk I/O error";
     return sqlite3_errstr(code);
 }
 

@@ -60,7 +60,8 @@ PrefsStore::OpenResult PrefsStore::open(const std::string& path) {
 
     const MovedAside aside = moveDamagedFileAside(path);
     if (!aside.error.empty()) {
-        result.error = "preferences store " + path + " is damaged (" + why + ") and could not be moved aside: " + aside.error;
+        result.error =
+            "preferences store " + path + " is damaged (" + why + ") and could not be moved aside: " + aside.error;
         return result;
     }
     store.reset(new PrefsStore(path));
@@ -149,7 +150,8 @@ PrefsStore::CommitResult PrefsStore::writeAnew() {
         CommitResult result;
         result.saved = false;
         result.why = connectFailure_;
-        if (!failing_) result.message = notice + "could not write it anew (" + result.why + "), keeping changes and retrying";
+        if (!failing_)
+            result.message = notice + "could not write it anew (" + result.why + "), keeping changes and retrying";
         failing_ = true;
         return result;
     }
@@ -165,7 +167,8 @@ PrefsStore::CommitResult PrefsStore::writeDirty() {
         result.why = db_.failure();
         if (!failing_) {
             failing_ = true;
-            result.message = "could not save preferences to " + path_ + ": " + result.why + " (keeping them and retrying)";
+            result.message =
+                "could not save preferences to " + path_ + ": " + result.why + " (keeping them and retrying)";
         }
         return result;
     }

@@ -54,6 +54,8 @@ TEST_P(TerminationSignal, SecondSignalEndsTheProcessAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignal, ::testing::Values(SIGTERM, SIGINT),
-                         [](const ::testing::TestParamInfo<int>& p) { return p.param == SIGTERM ? "SIGTERM" : "SIGINT"; });
+                         [](const ::testing::TestParamInfo<int>& p) {
+                             return p.param == SIGTERM ? "SIGTERM" : "SIGINT";
+                         });
 
 }  // namespace
