@@ -11,6 +11,9 @@ namespace engine {
 
 namespace {
 
+// How often a store that cannot be written is tried again, at most.
+constexpr double kReconnectSeconds = 0.5;
+
 double steadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -182,7 +185,7 @@ PrefsStore::CommitResult PrefsStore::writeDirty() {
 
 bool PrefsStore::reconnect() {
     const double now = steadySeconds();
-    if (now - lastReconnect_ < 0.5) return false;
+    if (now - lastReconnect_ < kReconnectSeconds) return false;
     lastReconnect_ = now;
     if (db_.connect().empty()) {
         offline_ = false;

@@ -67,7 +67,7 @@ public:
     // (with its -wal and -shm files) and a fresh store is started; `warning` then says so.
     // A file that cannot be written now (a read-only folder, a full disk) but can be read is
     // opened from what it holds: `warning` says so, and every commit tries to reach the file
-    // again (at most once a second) until one saves. A file that cannot be read at all, is
+    // again (at most twice a second) until one saves. A file that cannot be read at all, is
     // locked, was written by a newer version, or is another program's database (tables, but
     // none of ours) is left untouched and reported in `error`.
     [[nodiscard]] static OpenResult open(const std::string& path);
@@ -126,7 +126,7 @@ private:
     CommitResult writeDirty();
     // The file was deleted or moved away under the connection: starts it anew at path_.
     CommitResult writeAnew();
-    // While offline: connects again, at most once a second. True when connected.
+    // While offline: connects again, at most twice a second. True when connected.
     bool reconnect();
 
     std::string path_;
