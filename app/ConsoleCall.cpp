@@ -21,8 +21,9 @@ const std::vector<std::string>& ConsoleCall::words() const { return line_.words;
 std::optional<std::string> ConsoleCall::arguments(size_t min, size_t max) const {
     const size_t given = words().size() - 1;
     if (given >= min && given <= max) return std::nullopt;
-    return "'" + name() + "' takes " + (min == max ? std::to_string(min) : std::to_string(min) + " to " + std::to_string(max)) +
-           " argument" + (max == 1 ? "" : "s");
+    return "'" + name() + "' takes " +
+           (min == max ? std::to_string(min) : std::to_string(min) + " to " + std::to_string(max)) + " argument" +
+           (max == 1 ? "" : "s");
 }
 
 std::string_view ConsoleCall::restFrom(size_t word) const { return text_.substr(line_.starts[word]); }

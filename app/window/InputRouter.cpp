@@ -36,10 +36,18 @@ void InputRouter::route(const std::vector<SDL_Event>& events, const RoutingView&
     engine::UiLayout layout = layOut(view);
     for (const SDL_Event& e : events) {
         switch (e.type) {
-            case SDL_KEYDOWN: keyDown(e, layout); break;
-            case SDL_CONTROLLERBUTTONDOWN: padButton(e, layout); break;
-            case SDL_KEYUP: controls_.handle(e); break;
-            case SDL_TEXTINPUT: pointer_.text(e.text.text); break;
+            case SDL_KEYDOWN:
+                keyDown(e, layout);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+                padButton(e, layout);
+                break;
+            case SDL_KEYUP:
+                controls_.handle(e);
+                break;
+            case SDL_TEXTINPUT:
+                pointer_.text(e.text.text);
+                break;
             default:
                 pointerEvent(e, layout, view);
                 // A press or release may have shown, hidden or moved widgets.
@@ -118,15 +126,19 @@ void InputRouter::keyDown(const SDL_Event& e, const engine::UiLayout& layout) {
     }
     // The settings screen waits for a key to bind: this one, or Escape to keep the old.
     if (auto* s = runtime_.service<engine::SettingsService>(); s && s->rebinding() && !e.key.repeat) {
-        if (key == SDL_SCANCODE_ESCAPE) s->cancelRebind();
-        else s->finishRebind(SDL_GetScancodeName(key));
+        if (key == SDL_SCANCODE_ESCAPE)
+            s->cancelRebind();
+        else
+            s->finishRebind(SDL_GetScancodeName(key));
         return;
     }
     if (key == SDL_SCANCODE_ESCAPE && (pointer_.closeList() || pointer_.key(WidgetPointer::Key::Escape))) return;
     if (pointer_.editing()) {
         // Every other key is the text's (it arrives as text input).
-        if (key == SDL_SCANCODE_BACKSPACE) pointer_.key(WidgetPointer::Key::Backspace);
-        else if (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER) pointer_.key(WidgetPointer::Key::Enter);
+        if (key == SDL_SCANCODE_BACKSPACE)
+            pointer_.key(WidgetPointer::Key::Backspace);
+        else if (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER)
+            pointer_.key(WidgetPointer::Key::Enter);
         return;
     }
     if (key == SDL_SCANCODE_TAB) {
@@ -159,15 +171,26 @@ void InputRouter::padButton(const SDL_Event& e, const engine::UiLayout& layout) 
     // In play the pad drives (its buttons are read as held); the menu keys are for menus.
     if (!inMenu() || pointer_.editing()) return;
     switch (e.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: focus_.move(layout, WidgetFocus::Move::Up); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: focus_.move(layout, WidgetFocus::Move::Down); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: focus_.move(layout, WidgetFocus::Move::Left); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: focus_.move(layout, WidgetFocus::Move::Right); break;
-        case SDL_CONTROLLER_BUTTON_A: focus_.activate(layout, pointer_); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            focus_.move(layout, WidgetFocus::Move::Up);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            focus_.move(layout, WidgetFocus::Move::Down);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            focus_.move(layout, WidgetFocus::Move::Left);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            focus_.move(layout, WidgetFocus::Move::Right);
+            break;
+        case SDL_CONTROLLER_BUTTON_A:
+            focus_.activate(layout, pointer_);
+            break;
         case SDL_CONTROLLER_BUTTON_B:
             if (!pointer_.closeList()) focus_.back(layout);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -176,7 +199,8 @@ void InputRouter::pointerEvent(const SDL_Event& e, const engine::UiLayout& layou
     const bool ad = advertShowing();
     const engine::UiRect close = InterstitialView::closeButton(size);
     auto fromWindow = [&](int x, int y) {
-        return Vec2{float(x) * size.x / std::max(view.window.x, 1.0f), float(y) * size.y / std::max(view.window.y, 1.0f)};
+        return Vec2{float(x) * size.x / std::max(view.window.x, 1.0f),
+                    float(y) * size.y / std::max(view.window.y, 1.0f)};
     };
     auto adPress = [&](Vec2 p) { adClosePressed_ = close.contains(p); };
     auto adRelease = [&](Vec2 p) {
@@ -272,7 +296,8 @@ void InputRouter::pointerEvent(const SDL_Event& e, const engine::UiLayout& layou
             pointer_.release(layout, p);
             return;
         }
-        default: return;
+        default:
+            return;
     }
 }
 

@@ -23,8 +23,10 @@ bool isFrameInput(Uint32 eventType) {
         case SDL_MOUSEMOTION:
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
-        case SDL_FINGERMOTION: return true;
-        default: return false;
+        case SDL_FINGERMOTION:
+            return true;
+        default:
+            return false;
     }
 }
 

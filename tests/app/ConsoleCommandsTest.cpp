@@ -59,7 +59,8 @@ TEST(ConsoleCommands, EveryCommandIsDocumentedAndEveryDocumentedOneExists) {
             << "`" << c.name << "` is not documented in docs/console.md";
     }
     for (const std::string& documented : doc.inTable)
-        EXPECT_TRUE(names.count(documented)) << "docs/console.md documents `" << documented << "`, which the console lacks";
+        EXPECT_TRUE(names.count(documented))
+            << "docs/console.md documents `" << documented << "`, which the console lacks";
 }
 
 TEST(ConsoleCommands, HelpListsTheTableAndTakesNoArguments) {
@@ -85,8 +86,8 @@ TEST(ConsoleCommands, LookupRefusesUnknownNamesAndCheckedArguments) {
     EXPECT_EQ(console.execute("Frames 1"), "unknown command \"Frames\"");  // names are exact
     EXPECT_EQ(console.execute("frames"), "'frames' takes 1 argument");
     EXPECT_EQ(console.execute("get a b c"), "'get' takes 1 to 2 arguments");
-    EXPECT_EQ(console.execute("load 1"), "no scenes to load");         // a host without scenes
-    EXPECT_EQ(console.execute("prefs K"), "no preferences store");     // nor a store
+    EXPECT_EQ(console.execute("load 1"), "no scenes to load");      // a host without scenes
+    EXPECT_EQ(console.execute("prefs K"), "no preferences store");  // nor a store
     EXPECT_EQ(console.execute("time"), std::nullopt);
     EXPECT_EQ(nlohmann::json::parse(out.str())["scene"], -1);
 }

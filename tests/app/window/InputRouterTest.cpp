@@ -181,23 +181,34 @@ TEST_P(AdvertRouting, TakesEveryInputAndClosesOnlyByItsOwnControls) {
 
 INSTANTIATE_TEST_SUITE_P(
     InputRouting, AdvertRouting,
-    ::testing::Values(
-        AdvertCase{"Escape", [](Vec2, Vec2) { return std::vector{key(SDL_SCANCODE_ESCAPE)}; }, true},
-        AdvertCase{"PadB", [](Vec2, Vec2) { return std::vector{padButton(SDL_CONTROLLER_BUTTON_B)}; }, true},
-        AdvertCase{"ClickOnClose",  // pressed and released on the close button
-                   [](Vec2 c, Vec2) { return std::vector{mouseButton(true, c), mouseButton(false, c)}; }, true},
-        AdvertCase{"TapOnClose",
-                   [](Vec2 c, Vec2) { return std::vector{finger(SDL_FINGERDOWN, c), finger(SDL_FINGERUP, c)}; }, true},
-        AdvertCase{"PressedOnCloseReleasedOff",  // slid off the button: no close
-                   [](Vec2 c, Vec2) { return std::vector{mouseButton(true, c), mouseButton(false, kOpenGround)}; },
-                   false},
-        AdvertCase{"ClickOnAWidgetBehind",
-                   [](Vec2, Vec2 w) { return std::vector{mouseButton(true, w), mouseButton(false, w)}; }, false},
-        AdvertCase{"ThrottleAndClickOnOpenGround",
-                   [](Vec2, Vec2) {
-                       return std::vector{key(SDL_SCANCODE_W), mouseButton(true, kOpenGround)};
-                   },
-                   false}),
+    ::testing::Values(AdvertCase{"Escape", [](Vec2, Vec2) { return std::vector{key(SDL_SCANCODE_ESCAPE)}; }, true},
+                      AdvertCase{"PadB", [](Vec2, Vec2) { return std::vector{padButton(SDL_CONTROLLER_BUTTON_B)}; },
+                                 true},
+                      AdvertCase{"ClickOnClose",  // pressed and released on the close button
+                                 [](Vec2 c, Vec2) {
+                                     return std::vector{mouseButton(true, c), mouseButton(false, c)};
+                                 },
+                                 true},
+                      AdvertCase{"TapOnClose",
+                                 [](Vec2 c, Vec2) {
+                                     return std::vector{finger(SDL_FINGERDOWN, c), finger(SDL_FINGERUP, c)};
+                                 },
+                                 true},
+                      AdvertCase{"PressedOnCloseReleasedOff",  // slid off the button: no close
+                                 [](Vec2 c, Vec2) {
+                                     return std::vector{mouseButton(true, c), mouseButton(false, kOpenGround)};
+                                 },
+                                 false},
+                      AdvertCase{"ClickOnAWidgetBehind",
+                                 [](Vec2, Vec2 w) {
+                                     return std::vector{mouseButton(true, w), mouseButton(false, w)};
+                                 },
+                                 false},
+                      AdvertCase{"ThrottleAndClickOnOpenGround",
+                                 [](Vec2, Vec2) {
+                                     return std::vector{key(SDL_SCANCODE_W), mouseButton(true, kOpenGround)};
+                                 },
+                                 false}),
     [](const ::testing::TestParamInfo<AdvertCase>& info) { return std::string(info.param.name); });
 
 struct WindowKeyCase {
