@@ -1,6 +1,6 @@
 // The automation console: runs script lines against a headless runtime and prints one JSON
 // value per line for the commands that answer. The command set and output shapes are a
-// fixed contract (CONSOLE.md in the project's shared documents).
+// fixed contract, docs/console.md; the commands themselves are the table of ConsoleCommand.h.
 #pragma once
 
 #include <functional>

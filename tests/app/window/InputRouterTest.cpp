@@ -27,12 +27,12 @@ using engine::Axis;
 using engine::Vec2;
 
 // Drawable pixels twice the window's coordinates, as on a high-density screen.
-const app::RoutingView kView{{640, 360}, {320, 180}};
-const Vec2 kOpenGround{20, 20};
+const app::RoutingView kRoutingView{{640, 360}, {320, 180}};
+const Vec2 kRoutingOpenGround{20, 20};
 
-Vec2 middle(const engine::UiRect& r) { return {(r.min.x + r.max.x) / 2, (r.min.y + r.max.y) / 2}; }
+Vec2 rectMiddle(const engine::UiRect& r) { return {(r.min.x + r.max.x) / 2, (r.min.y + r.max.y) / 2}; }
 
-SDL_Event mouseButton(bool down, Vec2 pixels, Uint8 button = SDL_BUTTON_LEFT) {
+SDL_Event routedMouseButton(bool down, Vec2 pixels, Uint8 button = SDL_BUTTON_LEFT) {
     SDL_Event e{};
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     e.button.button = button;
@@ -41,7 +41,7 @@ SDL_Event mouseButton(bool down, Vec2 pixels, Uint8 button = SDL_BUTTON_LEFT) {
     return e;
 }
 
-SDL_Event key(SDL_Scancode code, bool down = true) {
+SDL_Event routedKey(SDL_Scancode code, bool down = true) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.type = e.type;
@@ -49,19 +49,19 @@ SDL_Event key(SDL_Scancode code, bool down = true) {
     return e;
 }
 
-SDL_Event padButton(Uint8 button) {
+SDL_Event routedPadButton(Uint8 button) {
     SDL_Event e{};
     e.type = SDL_CONTROLLERBUTTONDOWN;
     e.cbutton.button = button;
     return e;
 }
 
-SDL_Event finger(Uint32 type, Vec2 pixels) {
+SDL_Event routedFinger(Uint32 type, Vec2 pixels) {
     SDL_Event e{};
     e.type = type;
     e.tfinger.fingerId = 7;
-    e.tfinger.x = pixels.x / kView.screen.x;
-    e.tfinger.y = pixels.y / kView.screen.y;
+    e.tfinger.x = pixels.x / kRoutingView.screen.x;
+    e.tfinger.y = pixels.y / kRoutingView.screen.y;
     return e;
 }
 
@@ -84,17 +84,17 @@ protected:
         o.addComponent<engine::Button>();
     }
     Vec2 centreOf(const char* path) {
-        engine::UiLayout layout = engine::layoutUi(f.scene(), kView.screen);
+        engine::UiLayout layout = engine::layoutUi(f.scene(), kRoutingView.screen);
         const engine::UiElement* e = app::findElement(layout, f.scene().findPath(path));
         if (!e) {
             ADD_FAILURE() << path << " is not laid out";
             return {};
         }
-        return middle(e->rect);
+        return rectMiddle(e->rect);
     }
     // Routes `events` and writes the frame's controls, as the window does before a frame.
     void frame(const std::vector<SDL_Event>& events) {
-        router.route(events, kView);
+        router.route(events, kRoutingView);
         router.applyControls(f.runtime.input());
     }
     engine::Input& input() { return f.runtime.input(); }
@@ -106,12 +106,12 @@ protected:
 
 TEST_F(InputRouting, AClickOnAWidgetPressesItAndAClickElsewhereFiresForOneFrame) {
     const Vec2 buy = centreOf("/Canvas/Buy");
-    frame({mouseButton(true, buy), mouseButton(false, buy)});
+    frame({routedMouseButton(true, buy), routedMouseButton(false, buy)});
     EXPECT_EQ(actions, std::vector<std::string>{"click \"/Canvas/Buy\""});
     EXPECT_FALSE(input().down(Action::Fire));
 
     // Pressed and let go before the frame: the shot still counts once.
-    frame({mouseButton(true, kOpenGround), mouseButton(false, kOpenGround)});
+    frame({routedMouseButton(true, kRoutingOpenGround), routedMouseButton(false, kRoutingOpenGround)});
     EXPECT_TRUE(input().down(Action::Fire));
     frame({});
     EXPECT_FALSE(input().down(Action::Fire));
@@ -121,16 +121,16 @@ TEST_F(InputRouting, AClickOnAWidgetPressesItAndAClickElsewhereFiresForOneFrame)
 TEST_F(InputRouting, PadButtonsMoveTheFocusInMenusOnlyAndKeysStillDrive) {
     f.create("Chase").addComponent<engine::FollowCamera>();
     EXPECT_FALSE(router.inMenu());  // someone is followed: this is play
-    frame({padButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN)});
+    frame({routedPadButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN)});
     EXPECT_EQ(router.focus().focused(), nullptr);
 
     f.runtime.setTimeScale(0);  // paused: the widgets are a menu again
     ASSERT_TRUE(router.inMenu());
-    frame({padButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN)});
+    frame({routedPadButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN)});
     EXPECT_NE(router.focus().focused(), nullptr);
 
     // In a menu the arrows move the focus and reach the player's controls too.
-    frame({key(SDL_SCANCODE_UP)});
+    frame({routedKey(SDL_SCANCODE_UP)});
     EXPECT_EQ(input().axis(Axis::Throttle), 1.0f);
 }
 
@@ -138,14 +138,14 @@ TEST_F(InputRouting, AKeyTheSettingsWaitForIsBoundAndGoesNoFurther) {
     auto& settings = f.runtime.services().emplace<engine::SettingsService>(f.runtime, engine::SettingsFile::kNoFile,
                                                                            engine::Settings{}, engine::Settings{});
     settings.beginRebind(engine::BoundAction::Brake);
-    frame({key(SDL_SCANCODE_W)});  // the throttle's key by default
+    frame({routedKey(SDL_SCANCODE_W)});  // the throttle's key by default
     EXPECT_FALSE(settings.rebinding());
     EXPECT_EQ(settings.current().keys[size_t(engine::BoundAction::Brake)], "W");
     EXPECT_EQ(input().axis(Axis::Throttle), 0.0f);
 
     const engine::KeyBindings before = settings.current().keys;
     settings.beginRebind(engine::BoundAction::Handbrake);
-    frame({key(SDL_SCANCODE_ESCAPE)});  // keeps the old key, and does not pause
+    frame({routedKey(SDL_SCANCODE_ESCAPE)});  // keeps the old key, and does not pause
     EXPECT_FALSE(settings.rebinding());
     EXPECT_EQ(settings.current().keys, before);
     EXPECT_FALSE(input().down(Action::Pause));
@@ -170,8 +170,8 @@ TEST_P(AdvertRouting, TakesEveryInputAndClosesOnlyByItsOwnControls) {
     ads.show(kits::ads::kInterstitial, kits::ads::kShowInterstitial);
     ASSERT_TRUE(ads.interstitialShowing());
 
-    const engine::UiRect close = app::InterstitialView::closeButton(kView.screen);
-    frame(GetParam().events(middle(close), centreOf("/Canvas/Buy")));
+    const engine::UiRect close = app::InterstitialView::closeButton(kRoutingView.screen);
+    frame(GetParam().events(rectMiddle(close), centreOf("/Canvas/Buy")));
     EXPECT_EQ(ads.interstitialShowing(), !GetParam().closes);
     EXPECT_EQ(actions, GetParam().closes ? std::vector<std::string>{"close-advert"} : std::vector<std::string>{});
     // Nothing reached the car or the walker meanwhile.
@@ -181,34 +181,34 @@ TEST_P(AdvertRouting, TakesEveryInputAndClosesOnlyByItsOwnControls) {
 
 INSTANTIATE_TEST_SUITE_P(
     InputRouting, AdvertRouting,
-    ::testing::Values(AdvertCase{"Escape", [](Vec2, Vec2) { return std::vector{key(SDL_SCANCODE_ESCAPE)}; }, true},
-                      AdvertCase{"PadB", [](Vec2, Vec2) { return std::vector{padButton(SDL_CONTROLLER_BUTTON_B)}; },
-                                 true},
-                      AdvertCase{"ClickOnClose",  // pressed and released on the close button
-                                 [](Vec2 c, Vec2) {
-                                     return std::vector{mouseButton(true, c), mouseButton(false, c)};
-                                 },
-                                 true},
-                      AdvertCase{"TapOnClose",
-                                 [](Vec2 c, Vec2) {
-                                     return std::vector{finger(SDL_FINGERDOWN, c), finger(SDL_FINGERUP, c)};
-                                 },
-                                 true},
-                      AdvertCase{"PressedOnCloseReleasedOff",  // slid off the button: no close
-                                 [](Vec2 c, Vec2) {
-                                     return std::vector{mouseButton(true, c), mouseButton(false, kOpenGround)};
-                                 },
-                                 false},
-                      AdvertCase{"ClickOnAWidgetBehind",
-                                 [](Vec2, Vec2 w) {
-                                     return std::vector{mouseButton(true, w), mouseButton(false, w)};
-                                 },
-                                 false},
-                      AdvertCase{"ThrottleAndClickOnOpenGround",
-                                 [](Vec2, Vec2) {
-                                     return std::vector{key(SDL_SCANCODE_W), mouseButton(true, kOpenGround)};
-                                 },
-                                 false}),
+    ::testing::Values(
+        AdvertCase{"Escape", [](Vec2, Vec2) { return std::vector{routedKey(SDL_SCANCODE_ESCAPE)}; }, true},
+        AdvertCase{"PadB", [](Vec2, Vec2) { return std::vector{routedPadButton(SDL_CONTROLLER_BUTTON_B)}; }, true},
+        AdvertCase{"ClickOnClose",  // pressed and released on the close button
+                   [](Vec2 c, Vec2) {
+                       return std::vector{routedMouseButton(true, c), routedMouseButton(false, c)};
+                   },
+                   true},
+        AdvertCase{"TapOnClose",
+                   [](Vec2 c, Vec2) {
+                       return std::vector{routedFinger(SDL_FINGERDOWN, c), routedFinger(SDL_FINGERUP, c)};
+                   },
+                   true},
+        AdvertCase{"PressedOnCloseReleasedOff",  // slid off the button: no close
+                   [](Vec2 c, Vec2) {
+                       return std::vector{routedMouseButton(true, c), routedMouseButton(false, kRoutingOpenGround)};
+                   },
+                   false},
+        AdvertCase{"ClickOnAWidgetBehind",
+                   [](Vec2, Vec2 w) {
+                       return std::vector{routedMouseButton(true, w), routedMouseButton(false, w)};
+                   },
+                   false},
+        AdvertCase{"ThrottleAndClickOnOpenGround",
+                   [](Vec2, Vec2) {
+                       return std::vector{routedKey(SDL_SCANCODE_W), routedMouseButton(true, kRoutingOpenGround)};
+                   },
+                   false}),
     [](const ::testing::TestParamInfo<AdvertCase>& info) { return std::string(info.param.name); });
 
 struct WindowKeyCase {
@@ -230,12 +230,12 @@ TEST(WindowKeys, TheWindowKeepsItsOwnKeysAndLetsRepeatsThrough) {
         {SDL_SCANCODE_ESCAPE, 0, false, app::WindowKey::None},
     };
     for (const WindowKeyCase& c : cases) {
-        SDL_Event e = key(c.key);
+        SDL_Event e = routedKey(c.key);
         e.key.keysym.mod = c.mod;
         e.key.repeat = c.repeat;
         EXPECT_EQ(app::windowKey(e.key), c.expected) << SDL_GetScancodeName(c.key) << " mod " << c.mod;
     }
-    EXPECT_EQ(app::windowKey(key(SDL_SCANCODE_F11, false).key), app::WindowKey::None);  // released
+    EXPECT_EQ(app::windowKey(routedKey(SDL_SCANCODE_F11, false).key), app::WindowKey::None);  // released
     EXPECT_TRUE(app::isFrameInput(SDL_FINGERMOTION));
     EXPECT_TRUE(app::isFrameInput(SDL_CONTROLLERBUTTONDOWN));
     EXPECT_FALSE(app::isFrameInput(SDL_CONTROLLERBUTTONUP));  // pads' buttons are read as held
