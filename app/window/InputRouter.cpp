@@ -91,6 +91,7 @@ void InputRouter::reset() {
 
 void InputRouter::setUserActionListener(std::function<void(const std::string&)> f) {
     userAction_ = f;
+    focus_.onUserAction = f;
     pointer_.onUserAction = std::move(f);
 }
 

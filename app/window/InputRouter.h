@@ -66,7 +66,8 @@ public:
     // fire, the view's turn and the runtime's Input.
     void reset();
 
-    // Hears the user actions that are not Input: the widgets' and "close-advert".
+    // Hears the user actions that are not Input: the widgets' (by pointer or focus) and
+    // "close-advert".
     void setUserActionListener(std::function<void(const std::string& line)> f);
 
     // The right button is turning the view: the window hides and holds the pointer.

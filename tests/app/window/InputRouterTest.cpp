@@ -65,7 +65,8 @@ SDL_Event routedFinger(Uint32 type, Vec2 pixels) {
     return e;
 }
 
-// A canvas with two buttons, one above the other, and a router with its user actions heard.
+// A canvas with three buttons, one above the other (the top one closes a panel), and a
+// router with its user actions heard.
 class InputRouting : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -73,6 +74,7 @@ protected:
         canvas.addComponent<engine::Canvas>();
         addButton(canvas, "Buy", 0);
         addButton(canvas, "Sell", -150);
+        addButton(canvas, "CloseButton", 150);
         router.setUserActionListener([this](const std::string& line) { actions.push_back(line); });
     }
     void addButton(engine::Object& canvas, const char* name, float y) {
@@ -118,16 +120,22 @@ TEST_F(InputRouting, AClickOnAWidgetPressesItAndAClickElsewhereFiresForOneFrame)
     EXPECT_EQ(actions.size(), 1u);
 }
 
-TEST_F(InputRouting, PadButtonsMoveTheFocusInMenusOnlyAndKeysStillDrive) {
+TEST_F(InputRouting, PadButtonsWorkTheFocusInMenusOnlyAndItsPressesAreHeard) {
     f.create("Chase").addComponent<engine::FollowCamera>();
     EXPECT_FALSE(router.inMenu());  // someone is followed: this is play
-    frame({routedPadButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN)});
+    frame({routedPadButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN), routedPadButton(SDL_CONTROLLER_BUTTON_A)});
     EXPECT_EQ(router.focus().focused(), nullptr);
+    EXPECT_TRUE(actions.empty());
 
     f.runtime.setTimeScale(0);  // paused: the widgets are a menu again
     ASSERT_TRUE(router.inMenu());
-    frame({routedPadButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN)});
+    // The first move shows where the focus starts (the first button drawn); A presses it
+    // and Escape closes the panel. A replay hears both as the clicks they are.
+    frame({routedPadButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN), routedPadButton(SDL_CONTROLLER_BUTTON_A),
+           routedKey(SDL_SCANCODE_ESCAPE)});
     EXPECT_NE(router.focus().focused(), nullptr);
+    EXPECT_EQ(actions, (std::vector<std::string>{"click \"/Canvas/Buy\"", "click \"/Canvas/CloseButton\""}));
+    EXPECT_FALSE(input().down(Action::Pause));  // the panel took Escape
 
     // In a menu the arrows move the focus and reach the player's controls too.
     frame({routedKey(SDL_SCANCODE_UP)});
