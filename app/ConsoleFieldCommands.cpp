@@ -13,7 +13,7 @@ using engine::Json;
 
 namespace {
 
-Json vec(engine::Vec3 v) { return Json::array({v.x, v.y, v.z}); }
+Json vectorJson(engine::Vec3 v) { return Json::array({v.x, v.y, v.z}); }
 
 Json componentJson(const engine::Component& c) {
     Json j = {{"type", c.typeName()}, {"enabled", c.enabled()}};
@@ -33,11 +33,11 @@ Json objectJson(engine::Object& o) {
             {"tag", o.tag()},
             {"active", o.activeSelf()},
             {"live", o.live()},
-            {"position", vec(t.position())},
-            {"rotation", vec(t.eulerAngles())},
-            {"localPosition", vec(t.localPosition())},
-            {"localRotation", vec(t.localEulerAngles())},
-            {"localScale", vec(t.localScale())},
+            {"position", vectorJson(t.position())},
+            {"rotation", vectorJson(t.eulerAngles())},
+            {"localPosition", vectorJson(t.localPosition())},
+            {"localRotation", vectorJson(t.localEulerAngles())},
+            {"localScale", vectorJson(t.localScale())},
             {"parent", o.parent() ? Json(o.parent()->path()) : Json(nullptr)},
             {"children", children},
             {"components", components}};
