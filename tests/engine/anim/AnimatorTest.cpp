@@ -1,6 +1,7 @@
 // The Animator on a humanoid of plain limb objects, stepped by the real frame loop: every
 // clip moves limbs away from rest, a stride swings the legs against each other, disabling
-// freezes the limbs where they are, and getting up ends standing.
+// freezes the limbs where they are, and getting up ends standing. The gaits and the attack
+// are checked on the clips' poses themselves.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -169,6 +170,55 @@ TEST(AnimatorNames, UnknownClipNamesAreIgnored) {
     EXPECT_EQ(animator.clip(), Clip::Attack);
     animator.playNamed("dance");
     EXPECT_EQ(animator.clip(), Clip::Attack);
+}
+
+// The most and least a pose figure reaches over one cycle of a clip.
+struct Range {
+    float most = -1e9f, least = 1e9f;
+};
+template <class F>
+Range overCycle(Clip clip, F figure) {
+    Range r;
+    for (int i = 0; i < 64; ++i) {
+        const float v = figure(samplePose(clip, clipLength(clip) * float(i) / 64));
+        r.most = std::fmax(r.most, v);
+        r.least = std::fmin(r.least, v);
+    }
+    return r;
+}
+float angle(const Pose& p, Limb l, float Vec3::*axis) { return p.angles[static_cast<size_t>(l)].*axis; }
+
+TEST(Gaits, TheRunLeansFurtherStridesLongerAndFoldsTheKneesMoreThanTheWalk) {
+    auto hip = [](Pose p) { return angle(p, Limb::UpperLegL, &Vec3::x); };
+    auto knee = [](Pose p) { return angle(p, Limb::LowerLegL, &Vec3::x); };
+    auto lean = [](Pose p) { return angle(p, Limb::Spine, &Vec3::x); };
+    auto elbow = [](Pose p) { return -angle(p, Limb::LowerArmL, &Vec3::x); };
+    EXPECT_GT(overCycle(Clip::Run, hip).most - overCycle(Clip::Run, hip).least,
+              1.5f * (overCycle(Clip::Walk, hip).most - overCycle(Clip::Walk, hip).least));
+    EXPECT_GT(overCycle(Clip::Run, knee).most, overCycle(Clip::Walk, knee).most + 30);
+    EXPECT_GT(overCycle(Clip::Run, lean).least, overCycle(Clip::Walk, lean).most + 8);
+    EXPECT_GT(overCycle(Clip::Run, elbow).least, 60.0f) << "arms pump with bent elbows";
+    for (Clip clip : {Clip::Walk, Clip::Run}) {
+        // Knees only ever fold the natural way, and bend somewhat all through the cycle.
+        EXPECT_GT(overCycle(clip, knee).least, 0.0f) << clipName(clip);
+        // Arms swing against the legs: the left arm is forwards (negative) when the left leg is back.
+        Pose legBack = samplePose(clip, clipLength(clip) * 0.75f);
+        EXPECT_GT(angle(legBack, Limb::UpperLegL, &Vec3::x), 10.0f) << clipName(clip);
+        EXPECT_LT(angle(legBack, Limb::UpperArmL, &Vec3::x), -10.0f) << clipName(clip);
+    }
+}
+
+TEST(Gaits, TheAttackReachesForwardWithBothArmsAndLungesAfterThem) {
+    Pose start = samplePose(Clip::Attack, 0);
+    Pose reach = samplePose(Clip::Attack, 0.6f * clipLength(Clip::Attack));
+    for (Limb arm : {Limb::UpperArmL, Limb::UpperArmR}) {
+        EXPECT_LT(angle(reach, arm, &Vec3::x), -90.0f) << "at shoulder height, forwards";
+        EXPECT_LT(angle(reach, arm, &Vec3::x), angle(start, arm, &Vec3::x) - 30) << "reaching out from lower";
+    }
+    EXPECT_FLOAT_EQ(angle(reach, Limb::UpperArmL, &Vec3::x), angle(reach, Limb::UpperArmR, &Vec3::x)) << "both arms together";
+    EXPECT_GT(angle(reach, Limb::UpperArmL, &Vec3::z), 0.0f) << "the hands close in";
+    EXPECT_LT(angle(reach, Limb::UpperArmR, &Vec3::z), 0.0f);
+    EXPECT_GT(angle(reach, Limb::Spine, &Vec3::x), angle(start, Limb::Spine, &Vec3::x) + 10) << "the body lunges";
 }
 
 }  // namespace
