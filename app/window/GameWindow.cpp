@@ -15,6 +15,7 @@
 #include "app/window/WidgetTextures.h"
 #include "app/window/WindowIcon.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/SdlAudioOutput.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/PrefsStore.h"
@@ -115,6 +116,9 @@ std::optional<std::string> GameWindow::open(const Options& o, bool hidden) {
     textures_ = std::make_unique<WidgetTextures>(engine::ContentDir::standard().root);
     painter_ = std::make_unique<WidgetPainter>(fonts_, textures_.get());
 
+    session_.setAudioDevice([](engine::Mixer& m, std::string& error) -> std::unique_ptr<engine::AudioOutput> {
+        return engine::SdlAudioOutput::open(m, error);
+    });
     if (auto e = session_.open(o, /*windowed=*/true)) return e;
     auto& assets = runtime().services().emplace<engine::RenderAssets>();
     sceneRenderer_ = std::make_unique<engine::SceneRenderer>(*forward_, assets);
