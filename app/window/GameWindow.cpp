@@ -30,6 +30,7 @@
 #include "engine/scene/ContentDir.h"
 #include "engine/settings/SettingsService.h"
 #include "engine/ui/Button.h"
+#include "game/GameTags.h"
 #include "game/platform/ShooterKit.h"
 #include "kits/ads/LocalAdNetwork.h"
 
@@ -318,7 +319,7 @@ void GameWindow::endLookDrag() {
 
 bool GameWindow::hasPlayer() const {
     engine::Scene* s = const_cast<GameWindow*>(this)->runtime().scene();
-    return s && (s->findByTag("Player") || s->findByTag("Player1"));
+    return s && (s->findByTag(game::tags::kCar) || s->findByTag(game::tags::kWalker));
 }
 
 std::string GameWindow::screenshotFolder() { return app::screenshotFolder(); }
