@@ -32,7 +32,7 @@
 #include "engine/ui/Button.h"
 #include "game/GameTags.h"
 #include "game/platform/ShooterKit.h"
-#include "kits/ads/LocalAdNetwork.h"
+#include "kits/ads/AdSdk.h"
 
 namespace app {
 
@@ -306,7 +306,7 @@ void GameWindow::frame(float secondsLong) {
 }
 
 bool GameWindow::interstitialShowing() {
-    auto* ads = runtime().service<kits::ads::LocalAdNetwork>();
+    auto* ads = kits::ads::findAdSdk(runtime());
     return ads && ads->interstitialShowing();
 }
 
@@ -416,7 +416,7 @@ void GameWindow::handleKeyDown(const SDL_Event& e, const engine::UiLayout& layou
     if (interstitialShowing()) {
         if (key == SDL_SCANCODE_ESCAPE) {
             if (userAction_) userAction_("close-advert");
-            runtime().service<kits::ads::LocalAdNetwork>()->closeInterstitial();
+            kits::ads::findAdSdk(runtime())->closeInterstitial();
         }
         return;
     }
@@ -457,7 +457,7 @@ void GameWindow::handleKeyDown(const SDL_Event& e, const engine::UiLayout& layou
 
 void GameWindow::handlePadButton(const SDL_Event& e, const engine::UiLayout& layout) {
     if (interstitialShowing()) {
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) runtime().service<kits::ads::LocalAdNetwork>()->closeInterstitial();
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) kits::ads::findAdSdk(runtime())->closeInterstitial();
         return;
     }
     // In play the pad drives (its buttons are read as held); the menu keys are for menus.
@@ -477,7 +477,7 @@ void GameWindow::handlePadButton(const SDL_Event& e, const engine::UiLayout& lay
 
 void GameWindow::handlePointer(const SDL_Event& e, const engine::UiLayout& layout) {
     const Vec2 size = screen();
-    auto* ads = runtime().service<kits::ads::LocalAdNetwork>();
+    auto* ads = kits::ads::findAdSdk(runtime());
     const bool ad = ads && ads->interstitialShowing();
     const engine::UiRect close = InterstitialView::closeButton(size);
 
