@@ -117,9 +117,7 @@ std::optional<std::string> GameWindow::open(const Options& o, bool hidden) {
     textures_ = std::make_unique<WidgetTextures>(engine::ContentDir::standard().root);
     painter_ = std::make_unique<WidgetPainter>(fonts_, textures_.get());
 
-    session_.setAudioDevice([](engine::Mixer& m, std::string& error) -> std::unique_ptr<engine::AudioOutput> {
-        return engine::SdlAudioOutput::open(m, error);
-    });
+    session_.setAudioDevice(engine::openSdlAudioOutput);
     if (auto e = session_.open(o, /*windowed=*/true)) return e;
     auto& assets = runtime().services().emplace<engine::RenderAssets>();
     sceneRenderer_ = std::make_unique<engine::SceneRenderer>(*forward_, assets);

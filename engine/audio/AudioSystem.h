@@ -2,9 +2,10 @@
 //
 // The front end adds it once (runtime.services().emplace<AudioSystem>(runtime)), loads the
 // clips and, in the window, opens the device it is given (the SDL output, which the headless
-// runtime does not link); headless it keeps the null output, which
-// plays the voices on without computing their samples unless asked to capture them. Audio sources and kit voices find it with
-// runtime()->service<AudioSystem>(); without one they stay silent (but still report plays).
+// runtime does not link); headless it keeps the null output, which plays the voices on
+// without computing their samples unless asked to capture them. Audio sources and kit voices
+// find it with runtime()->service<AudioSystem>(); without one they stay silent (but still
+// report plays).
 #pragma once
 
 #include <functional>
