@@ -1,5 +1,6 @@
-// The tags this game's scene data gives its player's bodies. The engine's chase camera and
-// the shooter kit know none of them: registering the game's behaviours hands them in.
+// The tags this game's scene data gives the bodies its behaviours tell apart. The engine's
+// chase camera and the shooter kit know none of them: registering the game's behaviours
+// hands the player's in.
 #pragma once
 
 #include <string_view>
@@ -8,5 +9,6 @@ namespace game::tags {
 
 inline constexpr std::string_view kCar = "Player";      // the player's car
 inline constexpr std::string_view kWalker = "Player1";  // the walking player
+inline constexpr std::string_view kOpponent = "AI";     // an opponent's car in a race
 
 }  // namespace game::tags
