@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "app/TerminationSignal.h"
 #include "app/window/DrawDataRenderer.h"
 #include "app/window/ScreenshotFolder.h"
 #include "app/window/InterstitialView.h"
@@ -19,7 +20,6 @@
 #include "engine/audio/SdlAudioOutput.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
-#include "engine/prefs/PrefsStore.h"
 #include "engine/render/ForwardRenderer.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/GraphicsQuality.h"
@@ -155,9 +155,9 @@ int GameWindow::run(const Options& o) {
             }
             return status;
         }
-        if (engine::PrefsStore::terminationRequested() || runtime().quitRequested()) break;
+        if (app::terminationRequested() || runtime().quitRequested()) break;
     }
-    return closeSession(/*tellPlayer=*/!engine::PrefsStore::terminationRequested());
+    return closeSession(/*tellPlayer=*/!app::terminationRequested());
 }
 
 int GameWindow::closeSession(bool tellPlayer) {
