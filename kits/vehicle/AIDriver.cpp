@@ -42,10 +42,8 @@ CarController* AIDriver::drivenCar() const {
 }
 
 AIDriver::Path AIDriver::path() const {
-    Path p;
-    if (engine::Object* root = waypoints.get())
-        for (const auto& child : root->children()) p.points.push_back(child->transform().position());
-    return p;
+    waypoints_.update(waypoints.get());
+    return {waypoints_.points()};
 }
 
 int AIDriver::laps() const {

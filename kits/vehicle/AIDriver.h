@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/ChildPositions.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
@@ -59,8 +60,9 @@ public:
     void fixedUpdate() override;
 
 private:
+    // The waypoints' positions, as a closed loop.
     struct Path {
-        std::vector<engine::Vec3> points;
+        const std::vector<engine::Vec3>& points;
         size_t size() const { return points.size(); }
         const engine::Vec3& at(long i) const;
     };
@@ -74,6 +76,7 @@ private:
     // How hard the car is driven, from its brakes: 1 with brakes just matching the tyres.
     static float commitment(const CarController& car);
 
+    mutable engine::ChildPositions waypoints_;
     float stuckSeconds_ = 0;
     float recoverSeconds_ = 0;
     float lastSteer_ = 0;
