@@ -60,11 +60,16 @@ public:
     void fixedUpdate() override;
 
 private:
-    // The waypoints' positions, as a closed loop.
+    // The waypoints' positions, as a closed loop, and what the speed planning needs of each
+    // one: the radius of the bend there (negative where the way runs straight on) and the
+    // length of the leg that leaves it, metres.
     struct Path {
         const std::vector<engine::Vec3>& points;
+        const std::vector<float>& bendRadius;
+        const std::vector<float>& legOut;
         size_t size() const { return points.size(); }
         const engine::Vec3& at(long i) const;
+        size_t wrap(long i) const;
     };
 
     CarController* drivenCar() const;
@@ -77,6 +82,8 @@ private:
     static float commitment(const CarController& car);
 
     mutable engine::ChildPositions waypoints_;
+    mutable std::vector<float> bendRadius_;
+    mutable std::vector<float> legOut_;
     float stuckSeconds_ = 0;
     float recoverSeconds_ = 0;
     float lastSteer_ = 0;
