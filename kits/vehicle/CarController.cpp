@@ -331,7 +331,11 @@ void CarController::lateUpdate() {
     if (!vehicle_ || !vehicle_->chassis() || wheelObjects_.empty()) return;
     btRaycastVehicle& v = vehicle_->bullet();
     const engine::Transform& car = object().transform();
-    engine::Quat carRotation = car.rotation();
+    const Vec3 carPosition = car.position();
+    const engine::Quat carRotation = car.rotation();
+    // Wheels that are the car's own children, on a car of natural size (the usual case), are
+    // placed in the car's frame directly, with no trip through the world and back.
+    const bool unscaled = car.lossyScale() == Vec3{1, 1, 1};
     for (size_t i = 0; i < wheelObjects_.size() && i < static_cast<size_t>(v.getNumWheels()); ++i) {
         engine::Object* w = wheelObjects_[i].object.get();
         if (!w) continue;
@@ -341,8 +345,14 @@ void CarController::lateUpdate() {
         engine::Quat steer = engine::Quat::angleAxis(front_[i] ? steerAngleNow_ : 0.0f, Vec3::up());
         float turned = std::fmod(info.m_rotation, 2.0f * engine::kPi);
         engine::Quat spin = engine::Quat::angleAxis(turned * engine::kRadToDeg, Vec3::right());
-        w->transform().setPositionAndRotation(car.position() + carRotation * centre,
-                                              carRotation * steer * spin * wheelObjects_[i].restRotation);
+        engine::Quat turn = steer * spin * wheelObjects_[i].restRotation;
+        engine::Transform& wheel = w->transform();
+        if (unscaled && w->parent() == &object()) {
+            wheel.setLocalPosition(centre);
+            wheel.setLocalRotation(turn);
+        } else {
+            wheel.setPositionAndRotation(carPosition + carRotation * centre, carRotation * turn);
+        }
     }
 }
 
