@@ -11,10 +11,10 @@ bool ChildPositions::update(const Object* root) {
     const auto& children = root ? root->children() : kNone;
     // Stamps only grow, and a new object gets one above every earlier stamp, so the highest
     // one changes with any move, and a child in the place of another changes a pointer or it.
-    uint64_t version = 0;
+    uint64_t version = root ? root->transform().worldVersion() : 0;
     bool same = children.size() == children_.size();
     for (size_t i = 0; i < children.size(); ++i) {
-        version = std::max(version, children[i]->transform().worldVersion());
+        version = std::max(version, children[i]->transform().ownStamp());
         same = same && children[i].get() == children_[i];
     }
     if (same && version == version_) return false;

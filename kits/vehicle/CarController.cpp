@@ -138,7 +138,8 @@ void CarController::registerIfPlayer() {
 void CarController::start() { ensureVehicle(); }
 
 engine::PhysicsBody* CarController::rigidBody() const {
-    engine::Rigidbody* rb = object().getComponent<engine::Rigidbody>();
+    engine::Rigidbody* rb = rigidbody_.get();
+    if (!rb) rigidbody_ = rb = object().getComponent<engine::Rigidbody>();
     return rb && rb->enabled() ? rb->body() : nullptr;
 }
 

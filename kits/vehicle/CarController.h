@@ -31,6 +31,7 @@ class Object;
 class PhysicsBody;
 class PhysicsWorld;
 class RaycastVehicle;
+class Rigidbody;
 class Registry;
 }  // namespace engine
 
@@ -184,6 +185,8 @@ private:
     std::vector<bool> driven_;
     std::vector<bool> front_;
 
+    // The object's rigid body, looked up again once it is gone.
+    mutable engine::Ref<engine::Rigidbody> rigidbody_;
     engine::PhysicsWorld* world_ = nullptr;
     engine::PhysicsBody* chassis_ = nullptr;
     std::unique_ptr<engine::RaycastVehicle> vehicle_;
