@@ -39,13 +39,13 @@ TEST_P(TunedValue, StaysWithinItsRangeAndKeepsItsValueForANumberThatIsNone) {
     EXPECT_EQ((s.*t.get)(), t.highest) << "above range";
 }
 
-INSTANTIATE_TEST_SUITE_P(CarSettings, TunedValue,
-                         testing::Values(Tuned{"maxSpeed", &CarSettings::setMaxSpeed, &CarSettings::maxSpeed, 1000},
-                                         Tuned{"engineTorque", &CarSettings::setEngineTorque, &CarSettings::engineTorque, 100000},
-                                         Tuned{"brakeTorque", &CarSettings::setBrakeTorque, &CarSettings::brakeTorque, 1000000},
-                                         Tuned{"steerMultiplier", &CarSettings::setSteerMultiplier,
-                                               &CarSettings::steerMultiplier, 10}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    CarSettings, TunedValue,
+    testing::Values(Tuned{"maxSpeed", &CarSettings::setMaxSpeed, &CarSettings::maxSpeed, 1000},
+                    Tuned{"engineTorque", &CarSettings::setEngineTorque, &CarSettings::engineTorque, 100000},
+                    Tuned{"brakeTorque", &CarSettings::setBrakeTorque, &CarSettings::brakeTorque, 1000000},
+                    Tuned{"steerMultiplier", &CarSettings::setSteerMultiplier, &CarSettings::steerMultiplier, 10}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CarSettings, TheSteeringLockNarrowsWithSpeedAndTheMultiplierScalesIt) {
     CarSettings s;
