@@ -16,6 +16,7 @@
 #include "app/window/WidgetTextures.h"
 #include "app/window/WindowIcon.h"
 #include "app/window/WindowKeys.h"
+#include "app/window/WindowTexts.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlAudioOutput.h"
 #include "engine/core/Object.h"
@@ -29,6 +30,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/scene/ContentDir.h"
 #include "engine/settings/SettingsService.h"
+#include "engine/ui/TextLanguage.h"
 #include "game/GameTags.h"
 #include "kits/ads/AdSdk.h"
 
@@ -161,12 +163,14 @@ int GameWindow::run(const Options& o) {
 }
 
 int GameWindow::closeSession(bool tellPlayer) {
+    // Worded before the session (and its language table) goes.
+    const std::string notSaved = texts::shown(runtime().service<engine::TextLanguage>(), texts::kNotSaved);
     auto lost = session_.close();
     if (!lost) return 0;
     std::fprintf(stderr, "drivetown: %s\n", lost->c_str());
     // The player is still at the window: say it there before it closes.
     if (tellPlayer) {
-        std::string text = "Your progress could not be saved.\n\n" + *lost;
+        std::string text = notSaved + "\n\n" + *lost;
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "drivetown", text.c_str(), gl_ ? gl_->window() : nullptr);
     }
     return 1;
@@ -367,8 +371,9 @@ void GameWindow::render(engine::Runtime& rt) {
                         4 * e->scale.y, 0, std::max(2.0f, 3 * e->scale.y));
         }
     }
-    input_.touch().paint(top, screen(), fonts_);
-    if (interstitialShowing()) InterstitialView::paint(top, screen(), fonts_, input_.advertClosePressed());
+    const auto* language = rt.service<engine::TextLanguage>();
+    input_.touch().paint(top, screen(), fonts_, language);
+    if (interstitialShowing()) InterstitialView::paint(top, screen(), fonts_, input_.advertClosePressed(), language);
     if (showStats_) stats_.paint(top, fonts_, float(h) / 720.0f);
     ImGui::Render();
     drawData_->render(*ImGui::GetDrawData(), w, h);
