@@ -16,7 +16,9 @@
 #include "app/window/WidgetTextures.h"
 #include "app/window/WindowIcon.h"
 #include "app/window/WindowKeys.h"
+#include "app/window/WindowTexts.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/SdlAudioOutput.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/render/ForwardRenderer.h"
@@ -28,7 +30,9 @@
 #include "engine/render/Screenshot.h"
 #include "engine/scene/ContentDir.h"
 #include "engine/settings/SettingsService.h"
-#include "kits/ads/LocalAdNetwork.h"
+#include "engine/ui/TextLanguage.h"
+#include "game/GameTags.h"
+#include "kits/ads/AdSdk.h"
 
 namespace app {
 
@@ -97,6 +101,7 @@ std::optional<std::string> GameWindow::open(const Options& o, bool hidden) {
     textures_ = std::make_unique<WidgetTextures>(engine::ContentDir::standard().root);
     painter_ = std::make_unique<WidgetPainter>(fonts_, textures_.get());
 
+    session_.setAudioDevice(engine::openSdlAudioOutput);
     if (auto e = session_.open(o, /*windowed=*/true)) return e;
     auto& assets = runtime().services().emplace<engine::RenderAssets>();
     sceneRenderer_ = std::make_unique<engine::SceneRenderer>(*forward_, assets);
@@ -158,12 +163,14 @@ int GameWindow::run(const Options& o) {
 }
 
 int GameWindow::closeSession(bool tellPlayer) {
+    // Worded before the session (and its language table) goes.
+    const std::string notSaved = texts::shown(runtime().service<engine::TextLanguage>(), texts::kNotSaved);
     auto lost = session_.close();
     if (!lost) return 0;
     std::fprintf(stderr, "drivetown: %s\n", lost->c_str());
     // The player is still at the window: say it there before it closes.
     if (tellPlayer) {
-        std::string text = "Your progress could not be saved.\n\n" + *lost;
+        std::string text = notSaved + "\n\n" + *lost;
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "drivetown", text.c_str(), gl_ ? gl_->window() : nullptr);
     }
     return 1;
@@ -268,7 +275,7 @@ void GameWindow::frame(float secondsLong) {
 }
 
 bool GameWindow::interstitialShowing() {
-    auto* ads = runtime().service<kits::ads::LocalAdNetwork>();
+    auto* ads = kits::ads::findAdSdk(runtime());
     return ads && ads->interstitialShowing();
 }
 
@@ -288,7 +295,7 @@ void GameWindow::syncPointerModes() {
 
 bool GameWindow::hasPlayer() const {
     engine::Scene* s = const_cast<GameWindow*>(this)->runtime().scene();
-    return s && (s->findByTag("Player") || s->findByTag("Player1"));
+    return s && (s->findByTag(game::tags::kCar) || s->findByTag(game::tags::kWalker));
 }
 
 std::string GameWindow::screenshotFolder() { return app::screenshotFolder(); }
@@ -364,8 +371,9 @@ void GameWindow::render(engine::Runtime& rt) {
                         4 * e->scale.y, 0, std::max(2.0f, 3 * e->scale.y));
         }
     }
-    input_.touch().paint(top, screen(), fonts_);
-    if (interstitialShowing()) InterstitialView::paint(top, screen(), fonts_, input_.advertClosePressed());
+    const auto* language = rt.service<engine::TextLanguage>();
+    input_.touch().paint(top, screen(), fonts_, language);
+    if (interstitialShowing()) InterstitialView::paint(top, screen(), fonts_, input_.advertClosePressed(), language);
     if (showStats_) stats_.paint(top, fonts_, float(h) / 720.0f);
     ImGui::Render();
     drawData_->render(*ImGui::GetDrawData(), w, h);

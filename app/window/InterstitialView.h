@@ -12,13 +12,22 @@ struct ImDrawList;
 namespace app {
 
 class WidgetFonts;
+}
+
+namespace engine {
+class TextLanguage;
+}
+
+namespace app {
 
 class InterstitialView {
 public:
     // The close button, screen pixels (origin top-left).
     static engine::UiRect closeButton(engine::Vec2 screen);
     // `pressed`: the close button is held down.
-    static void paint(ImDrawList& list, engine::Vec2 screen, const WidgetFonts& fonts, bool pressed);
+    // `language`: the player's text table, or null to show the texts as written.
+    static void paint(ImDrawList& list, engine::Vec2 screen, const WidgetFonts& fonts, bool pressed,
+                      const engine::TextLanguage* language);
 };
 
 }  // namespace app

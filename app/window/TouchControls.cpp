@@ -6,6 +6,7 @@
 #include <cfloat>
 
 #include "app/window/WidgetFonts.h"
+#include "app/window/WindowTexts.h"
 
 namespace app {
 
@@ -74,7 +75,8 @@ ExtraControls TouchControls::takeControls() {
     return c;
 }
 
-void TouchControls::paint(ImDrawList& list, Vec2 screen, const WidgetFonts& fonts) const {
+void TouchControls::paint(ImDrawList& list, Vec2 screen, const WidgetFonts& fonts,
+                          const engine::TextLanguage* language) const {
     if (!shown_) return;
     auto pads = layout(screen);
     list.PushClipRect({0, 0}, {screen.x, screen.y}, false);
@@ -90,21 +92,23 @@ void TouchControls::paint(ImDrawList& list, Vec2 screen, const WidgetFonts& font
         list.AddRect({r.min.x, r.min.y}, {r.max.x, r.max.y}, IM_COL32(255, 255, 255, on ? 200 : 110), u * 0.16f, 0,
                      std::max(1.0f, u * 0.025f));
         const float cx = (r.min.x + r.max.x) * 0.5f, cy = (r.min.y + r.max.y) * 0.5f, h = r.height() * 0.22f;
-        const char* label = nullptr;
+        std::string_view label;
         switch (i) {
             case SteerLeft: list.AddTriangleFilled({cx + h, cy - h}, {cx + h, cy + h}, {cx - h, cy}, ink); break;
             case SteerRight: list.AddTriangleFilled({cx - h, cy - h}, {cx - h, cy + h}, {cx + h, cy}, ink); break;
-            case Gas: label = "GAS"; break;
-            case Brake: label = "BRAKE"; break;
-            case EnterExit: label = "IN / OUT"; break;
+            case Gas: label = texts::kGas; break;
+            case Brake: label = texts::kBrake; break;
+            case EnterExit: label = texts::kInOut; break;
             default: break;
         }
-        if (label && font) {
-            ImVec2 size = font->CalcTextSizeA(labelSize, FLT_MAX, 0, label);
+        if (!label.empty() && font) {
+            const std::string shownLabel = texts::shown(language, label);
+            const char* text = shownLabel.c_str();
+            ImVec2 size = font->CalcTextSizeA(labelSize, FLT_MAX, 0, text);
             float scale = std::min(1.0f, (r.width() * 0.9f) / std::max(size.x, 1.0f));
             float s = labelSize * scale;
-            ImVec2 fitted = font->CalcTextSizeA(s, FLT_MAX, 0, label);
-            list.AddText(font, s, {cx - fitted.x * 0.5f, cy - fitted.y * 0.5f}, ink, label);
+            ImVec2 fitted = font->CalcTextSizeA(s, FLT_MAX, 0, text);
+            list.AddText(font, s, {cx - fitted.x * 0.5f, cy - fitted.y * 0.5f}, ink, text);
         }
     }
     list.PopClipRect();

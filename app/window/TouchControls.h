@@ -15,6 +15,10 @@
 
 struct ImDrawList;
 
+namespace engine {
+class TextLanguage;
+}
+
 namespace app {
 
 class WidgetFonts;
@@ -47,7 +51,9 @@ public:
     // last call counts as held once, so a quick tap is not lost.
     ExtraControls takeControls();
 
-    void paint(ImDrawList& list, engine::Vec2 screen, const WidgetFonts& fonts) const;
+    // `language`: the player's text table, or null to show the labels as written.
+    void paint(ImDrawList& list, engine::Vec2 screen, const WidgetFonts& fonts,
+               const engine::TextLanguage* language) const;
 
 private:
     static int padAt(engine::Vec2 p, engine::Vec2 screen);

@@ -24,7 +24,12 @@ struct HandleId {
 
 class HandleTable {
 public:
-    static HandleTable& instance();
+    // Inline: every Ref read passes here. Deliberately never destroyed, since handles may
+    // be released by static destructors.
+    static HandleTable& instance() {
+        static HandleTable* const table = new HandleTable();
+        return *table;
+    }
 
     // Thread-safe; the pointer must stay valid until release().
     HandleId allocate(void* target);
