@@ -9,7 +9,8 @@
 //  - BM_SceneQualityRatio: each shipped scene drawn at quality 0 and at quality 3 in the same
 //    run; `ratio` is the median quality-3 frame over the median quality-0 frame (target at
 //    most 2.5), `drawCalls` those of the quality-3 frame (target at most 150) and `rss_mb`
-//    the process's resident memory after it (target at most 150 MB).
+//    this process's resident memory after it, every scene before it included; each scene's
+//    own windowed peak (target at most 150 MB) is bench_memory's.
 //
 // Counters: draw calls per frame (scene, of which shadow, and widgets), instances drawn,
 // triangles.
