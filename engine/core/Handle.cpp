@@ -6,12 +6,6 @@
 
 namespace engine {
 
-HandleTable& HandleTable::instance() {
-    // Deliberately never destroyed: handles may be released by static destructors.
-    static HandleTable* table = new HandleTable();
-    return *table;
-}
-
 HandleId HandleTable::allocate(void* target) {
     std::lock_guard lock(mutex_);
     uint32_t index;

@@ -24,7 +24,12 @@ struct HandleId {
 
 class HandleTable {
 public:
-    static HandleTable& instance();
+    // Inline: every Ref read goes through it.
+    static HandleTable& instance() {
+        // Deliberately never destroyed: handles may be released by static destructors.
+        static HandleTable* table = new HandleTable();
+        return *table;
+    }
 
     // Thread-safe; the pointer must stay valid until release().
     HandleId allocate(void* target);

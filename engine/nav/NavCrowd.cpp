@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 
+#include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourCrowd.h>
 
 #include "engine/nav/NavMesh.h"
@@ -56,24 +57,56 @@ std::vector<NavPoint> splitLegs(const std::vector<NavPoint>& points) {
 
 }  // namespace
 
-NavCrowd::NavCrowd(std::shared_ptr<const NavMesh> mesh, int maxAgents, float maxAgentRadius)
-    : mesh_(std::move(mesh)), maxAgents_(std::max(1, maxAgents)),
+NavCrowd::NavCrowd(std::shared_ptr<const NavMesh> mesh, int capacity, float maxAgentRadius)
+    : mesh_(std::move(mesh)), capacity_(std::clamp(capacity, 1, kMaxCrowdAgents)),
       maxAgentRadius_(std::max(0.1f, maxAgentRadius)) {
     assert(mesh_ && "NavCrowd needs a navmesh");
-    crowd_ = dtAllocCrowd();
-    if (!crowd_ || !crowd_->init(maxAgents_, maxAgentRadius_, mesh_->detourMesh())) {
-        assert(!"DetourCrowd could not be initialised");
-        dtFreeCrowd(crowd_);
-        crowd_ = nullptr;
-        return;
+    crowd_ = makeCrowd(capacity_);
+    assert(crowd_ && "DetourCrowd could not be initialised");
+}
+
+dtCrowd* NavCrowd::makeCrowd(int capacity) const {
+    dtCrowd* crowd = dtAllocCrowd();
+    if (!crowd || !crowd->init(capacity, maxAgentRadius_, mesh_->detourMesh())) {
+        dtFreeCrowd(crowd);
+        return nullptr;
     }
     // One avoidance setting for everyone: a medium-quality adaptive sampling.
-    dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);
+    dtObstacleAvoidanceParams avoid = *crowd->getObstacleAvoidanceParams(0);
     avoid.velBias = 0.5f;
     avoid.adaptiveDivs = 5;
     avoid.adaptiveRings = 2;
     avoid.adaptiveDepth = 1;
-    crowd_->setObstacleAvoidanceParams(0, &avoid);
+    crowd->setObstacleAvoidanceParams(0, &avoid);
+    return crowd;
+}
+
+bool NavCrowd::grow() {
+    if (capacity_ >= kMaxCrowdAgents) return false;
+    const int capacity = std::min(capacity_ * 2, kMaxCrowdAgents);
+    dtCrowd* bigger = makeCrowd(capacity);
+    if (!bigger) return false;
+    dtCrowd* old = crowd_;
+    crowd_ = bigger;
+    capacity_ = capacity;
+    // In id order, so the new slots are the same on every run.
+    for (auto& [id, agent] : agents_) {
+        if (agent.slot < 0) continue;
+        const dtCrowdAgent* was = old->getAgent(agent.slot);
+        agent.position = {was->npos[0], was->npos[1], was->npos[2]};
+        const bool onItsWay = agent.hasGoal && !agent.arrived && !agent.route.empty();
+        agent.steering = onItsWay;
+        const dtCrowdAgentParams p = crowdParams(agent);
+        agent.slot = crowd_->addAgent(was->npos, &p);
+        if (agent.slot < 0) continue;  // cannot happen: the new crowd has more room
+        dtCrowdAgent* now = crowd_->getEditableAgent(agent.slot);
+        dtVcopy(now->vel, was->vel);
+        dtVcopy(now->dvel, was->dvel);
+        dtVcopy(now->nvel, was->nvel);
+        if (onItsWay) requestHop(agent);
+    }
+    dtFreeCrowd(old);
+    return true;
 }
 
 NavCrowd::~NavCrowd() { dtFreeCrowd(crowd_); }
@@ -115,10 +148,12 @@ void NavCrowd::join(Agent& agent) {
         agent.offMesh = true;
         return;
     }
-    const dtCrowdAgentParams p = crowdParams(agent.params);
+    agent.steering = false;  // no target in the crowd yet
+    const dtCrowdAgentParams p = crowdParams(agent);
     const float pos[3] = {snapped->x, snapped->y, snapped->z};
     agent.slot = crowd_->addAgent(pos, &p);
-    if (agent.slot < 0) return;  // crowd full: retried at the next update
+    if (agent.slot < 0 && grow()) agent.slot = crowd_->addAgent(pos, &p);
+    if (agent.slot < 0) return;  // no room even so: retried at the next update
     agent.position = *snapped;
     if (agent.hasGoal && !agent.arrived) agent.needsPlan = true;
 }
@@ -131,7 +166,8 @@ void NavCrowd::leave(Agent& agent) {
     agent.slot = -1;
 }
 
-dtCrowdAgentParams NavCrowd::crowdParams(const NavAgentParams& a) const {
+dtCrowdAgentParams NavCrowd::crowdParams(const Agent& agent) const {
+    const NavAgentParams& a = agent.params;
     dtCrowdAgentParams p{};
     p.radius = std::min(a.radius, maxAgentRadius_);
     p.height = a.height;
@@ -141,7 +177,8 @@ dtCrowdAgentParams NavCrowd::crowdParams(const NavAgentParams& a) const {
     p.pathOptimizationRange = p.radius * 30;
     p.separationWeight = 2.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+                    DT_CROWD_SEPARATION;
+    if (agent.steering) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     return p;
@@ -149,8 +186,19 @@ dtCrowdAgentParams NavCrowd::crowdParams(const NavAgentParams& a) const {
 
 void NavCrowd::pushParams(const Agent& agent) {
     if (!crowd_ || agent.slot < 0) return;
-    const dtCrowdAgentParams p = crowdParams(agent.params);
+    const dtCrowdAgentParams p = crowdParams(agent);
     crowd_->updateAgentParameters(agent.slot, &p);
+}
+
+void NavCrowd::setSteering(Agent& agent, bool steering) {
+    if (agent.steering == steering) return;
+    agent.steering = steering;
+    pushParams(agent);
+}
+
+void NavCrowd::stopSteering(Agent& agent) {
+    crowd_->resetMoveTarget(agent.slot);
+    setSteering(agent, false);
 }
 
 void NavCrowd::setSpeed(NavAgentId id, float metresPerSecond) {
@@ -207,7 +255,7 @@ void NavCrowd::clearDestination(NavAgentId id) {
     agent->arrived = false;
     agent->needsPlan = false;
     agent->route.clear();
-    if (crowd_ && agent->slot >= 0) crowd_->resetMoveTarget(agent->slot);
+    if (crowd_ && agent->slot >= 0) stopSteering(*agent);
 }
 
 bool NavCrowd::hasDestination(NavAgentId id) const {
@@ -230,7 +278,7 @@ void NavCrowd::plan(Agent& agent) {
     agent.route = splitLegs(path.points);
     agent.hop = agent.route.size() > 1 ? 1 : 0;
     if (agent.route.empty()) {
-        crowd_->resetMoveTarget(agent.slot);
+        stopSteering(agent);
         return;
     }
     requestHop(agent);
@@ -244,10 +292,12 @@ void NavCrowd::requestHop(Agent& agent) {
     float snapped[3];
     crowd_->getNavMeshQuery()->findNearestPoly(pos, extents, crowd_->getFilter(0), &ref,
                                                snapped);
-    if (ref)
+    if (ref) {
         crowd_->requestMoveTarget(agent.slot, ref, snapped);
-    else
-        crowd_->resetMoveTarget(agent.slot);
+        setSteering(agent, true);
+    } else {
+        stopSteering(agent);
+    }
 }
 
 void NavCrowd::steer(Agent& agent, float dt) {
@@ -259,7 +309,7 @@ void NavCrowd::steer(Agent& agent, float dt) {
     if (distanceXZ(last, ag->npos) <= std::max(agent.params.stoppingDistance, kArrivalTolerance) &&
         std::fabs(last.y - ag->npos[1]) <= agent.params.height) {
         agent.arrived = true;
-        crowd_->resetMoveTarget(agent.slot);
+        stopSteering(agent);
         return;
     }
     // Move on to the next corner before the crowd starts braking for this one.

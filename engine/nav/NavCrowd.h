@@ -23,6 +23,8 @@ class NavMesh;
 using NavAgentId = uint32_t;
 // Never handed out by addAgent.
 constexpr NavAgentId kNoNavAgent = 0;
+// The most agents one crowd walks at once.
+constexpr int kMaxCrowdAgents = 4096;
 
 // Per-agent movement settings. Units: metres, seconds.
 struct NavAgentParams {
@@ -38,9 +40,11 @@ struct NavAgentParams {
 
 class NavCrowd {
 public:
-    // `maxAgents` agents may be in the crowd at once; agents beyond that stand still until
-    // a place frees up. `maxAgentRadius` bounds the radius used for neighbour searches.
-    explicit NavCrowd(std::shared_ptr<const NavMesh> mesh, int maxAgents = 256,
+    // Room for `capacity` agents to begin with; a full crowd doubles its room (up to
+    // kMaxCrowdAgents, beyond which agents stand still until a place frees up), carrying
+    // every agent over where it is, at its speed, on its way. `maxAgentRadius` bounds the
+    // radius used for neighbour searches.
+    explicit NavCrowd(std::shared_ptr<const NavMesh> mesh, int capacity = 256,
                       float maxAgentRadius = 1.0f);
     ~NavCrowd();
     NavCrowd(const NavCrowd&) = delete;
@@ -88,6 +92,8 @@ public:
     void update(float dt);
 
     int agentCount() const { return static_cast<int>(agents_.size()); }
+    // Agents the crowd has room for now.
+    int capacity() const { return capacity_; }
     const NavMesh& mesh() const { return *mesh_; }
 
 private:
@@ -108,6 +114,9 @@ private:
         bool arrived = false;
         // Seconds until a failed hop may be replanned.
         float replanCooldown = 0;
+        // The crowd has a target for it: it steers round others. Standing agents skip
+        // the avoidance sampling (others still steer round them).
+        bool steering = false;
     };
 
     Agent* find(NavAgentId id);
@@ -117,12 +126,19 @@ private:
     void plan(Agent& agent);
     void requestHop(Agent& agent);
     void steer(Agent& agent, float dt);
-    dtCrowdAgentParams crowdParams(const NavAgentParams& params) const;
+    dtCrowdAgentParams crowdParams(const Agent& agent) const;
     void pushParams(const Agent& agent);
+    // Takes the agent's target away in the crowd.
+    void stopSteering(Agent& agent);
+    void setSteering(Agent& agent, bool steering);
+    // A fresh Detour crowd with room for `capacity` agents, or null.
+    dtCrowd* makeCrowd(int capacity) const;
+    // Doubles the room, moving the agents over; false when it cannot grow.
+    bool grow();
 
     std::shared_ptr<const NavMesh> mesh_;
     dtCrowd* crowd_ = nullptr;
-    int maxAgents_ = 0;
+    int capacity_ = 0;
     float maxAgentRadius_ = 0;
     NavAgentId nextId_ = 1;
     // Ordered by id, so updates run in the same order on every run.

@@ -162,6 +162,7 @@ BodyResult PhysicsWorld::createBodyInternal(const BodyDesc& desc, bool character
     BuiltShape shape = buildShape(desc.shape);
     body->world_ = this;
     body->id_ = nextId_++;
+    ++bodyEpoch_;
     body->motion_ = desc.motion;
     body->trigger_ = desc.isTrigger;
     body->character_ = character;
@@ -209,6 +210,7 @@ void PhysicsWorld::forget(PhysicsBody& body) {
         removeFromBullet(body);
     }
     bodies_.erase(&body);
+    ++bodyEpoch_;
     body.world_ = nullptr;
 }
 

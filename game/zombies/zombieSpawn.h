@@ -28,8 +28,10 @@
 #include "game/platform/GameBehaviour.h"
 
 namespace engine {
+class CharacterController;
+class NavAgent;
 class Registry;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -46,6 +48,11 @@ public:
     void onCollisionEnter(engine::Collider& other) override;
 
 private:
+    // Its own agent and controller (taken at start, else looked up).
+    engine::NavAgent* agent() const;
+    engine::CharacterController* controller() const;
+    // The car's rigid body, kept while the car stays the same.
+    engine::Rigidbody* bodyOf(engine::Object& car);
     void setLimbColliders(bool enabled);
     void keepOffCar(const engine::Object& car, bool driven);
     // Momentum kept by a car that runs the zombie down: the car's mass over the two masses.
@@ -57,6 +64,10 @@ private:
     float approachKmh_ = 0;
     engine::Vec3 approachVelocity_;
     engine::Vec3 approachSpin_;
+    engine::Ref<engine::NavAgent> agent_;
+    engine::Ref<engine::CharacterController> controller_;
+    engine::Ref<engine::Object> carObject_;
+    engine::Ref<engine::Rigidbody> carBody_;
 };
 
 void registerzombieSpawn(engine::Registry& r);
