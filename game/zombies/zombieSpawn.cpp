@@ -97,18 +97,24 @@ void zombieSpawn::keepOffCar(const engine::Object& car, bool driven) {
 }
 
 void zombieSpawn::update() {
-    if (const ActiveVehicleNow car = vehicles().activeVehicle().now()) {
-        if (!car.canControl) {
-            setLimbColliders(false);
-        } else {
-            for (auto& body : Allrigid)
-                if (body) body->setIsKinematic(true);
-            setLimbColliders(true);
-        }
-    }
-    engine::NavAgent* agent = this->agent();
     engine::CharacterController* controller = this->controller();
     const bool down = controller && !controller->enabled();
+    if (const ActiveVehicleNow car = vehicles().activeVehicle().now()) {
+        // An upright zombie's limbs keep what they were given until the rule changes; a
+        // down one's are set afresh below every frame.
+        const LimbRule rule = car.canControl ? LimbRule::Held : LimbRule::Loose;
+        if (rule != limbRule_ || down) {
+            if (rule == LimbRule::Loose) {
+                setLimbColliders(false);
+            } else {
+                for (auto& body : Allrigid)
+                    if (body) body->setIsKinematic(true);
+                setLimbColliders(true);
+            }
+        }
+        limbRule_ = down ? LimbRule::None : rule;
+    }
+    engine::NavAgent* agent = this->agent();
     // The agent is switched on, and off again at once if the zombie is down; only the state
     // at the end of the frame counts, so a down zombie's agent is simply left off (switching
     // it on would put it into the crowd for nothing).

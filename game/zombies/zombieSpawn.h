@@ -4,7 +4,8 @@
 //
 //   start()             the agent off and the ragdoll's bodies kinematic.
 //   update()            with a current car: limb colliders off while the player is on foot;
-//                       while driving, bodies kinematic and limb colliders on. Then the agent
+//                       while driving, bodies kinematic and limb colliders on (given when
+//                       that changes, and every frame while the zombie is down). Then the agent
 //                       is switched on again, and a down zombie's agent goes off and its
 //                       bodies go over to physics with a little drag.
 //   fixedUpdate()       notes the car's speed and velocity before each physics step, and
@@ -64,6 +65,10 @@ private:
     float approachKmh_ = 0;
     engine::Vec3 approachVelocity_;
     engine::Vec3 approachSpin_;
+    // What the limbs were last given while the zombie was up: colliders off (the player on
+    // foot), or held kinematic with colliders on (driving).
+    enum class LimbRule { None, Loose, Held };
+    LimbRule limbRule_ = LimbRule::None;
     engine::Ref<engine::NavAgent> agent_;
     engine::Ref<engine::CharacterController> controller_;
     engine::Ref<engine::Object> carObject_;
