@@ -17,6 +17,12 @@ namespace {
 constexpr float kMaxHop = 16.0f;
 // Seconds between replans of an agent whose hop the crowd could not follow.
 constexpr float kReplanInterval = 1.0f;
+// Slower than this (m/s) an agent with nowhere to go is at rest and may be parked.
+constexpr float kRestSpeed = 1e-3f;
+// A walker on its way this close (metres) to a parked agent wakes it to be pushed; agents
+// overlapping by more than kOverlapSlack are pushing each other and stay awake.
+constexpr float kPressSlack = 0.1f;
+constexpr float kOverlapSlack = 0.01f;
 // An agent this close to its destination (metres) has arrived, whatever its stopping
 // distance: the crowd eases in and would take ever longer to close the last centimetres.
 constexpr float kArrivalTolerance = 0.05f;
@@ -63,6 +69,7 @@ NavCrowd::NavCrowd(std::shared_ptr<const NavMesh> mesh, int capacity, float maxA
     assert(mesh_ && "NavCrowd needs a navmesh");
     crowd_ = makeCrowd(capacity_);
     assert(crowd_ && "DetourCrowd could not be initialised");
+    parked_.assign(static_cast<size_t>(capacity_), 0);
 }
 
 dtCrowd* NavCrowd::makeCrowd(int capacity) const {
@@ -89,6 +96,8 @@ bool NavCrowd::grow() {
     dtCrowd* old = crowd_;
     crowd_ = bigger;
     capacity_ = capacity;
+    // Everyone walks again in the new crowd; those at rest are parked at the next update.
+    parked_.assign(static_cast<size_t>(capacity_), 0);
     // In id order, so the new slots are the same on every run.
     for (auto& [id, agent] : agents_) {
         if (agent.slot < 0) continue;
@@ -154,6 +163,7 @@ void NavCrowd::join(Agent& agent) {
     agent.slot = crowd_->addAgent(pos, &p);
     if (agent.slot < 0 && grow()) agent.slot = crowd_->addAgent(pos, &p);
     if (agent.slot < 0) return;  // no room even so: retried at the next update
+    parked_[static_cast<size_t>(agent.slot)] = 0;
     agent.position = *snapped;
     if (agent.hasGoal && !agent.arrived) agent.needsPlan = true;
 }
@@ -163,6 +173,7 @@ void NavCrowd::leave(Agent& agent) {
     const float* npos = crowd_->getAgent(agent.slot)->npos;
     agent.position = {npos[0], npos[1], npos[2]};
     crowd_->removeAgent(agent.slot);
+    parked_[static_cast<size_t>(agent.slot)] = 0;
     agent.slot = -1;
 }
 
@@ -293,6 +304,7 @@ void NavCrowd::requestHop(Agent& agent) {
     crowd_->getNavMeshQuery()->findNearestPoly(pos, extents, crowd_->getFilter(0), &ref,
                                                snapped);
     if (ref) {
+        wake(agent.slot);
         crowd_->requestMoveTarget(agent.slot, ref, snapped);
         setSteering(agent, true);
     } else {
@@ -374,6 +386,54 @@ bool NavCrowd::walking(NavAgentId id) const {
     return agent && agent->enabled && agent->slot >= 0;
 }
 
+void NavCrowd::wake(int slot) {
+    if (parked_[static_cast<size_t>(slot)] == 0) return;
+    parked_[static_cast<size_t>(slot)] = 0;
+    crowd_->getEditableAgent(slot)->state = DT_CROWDAGENT_STATE_WALKING;
+}
+
+void NavCrowd::settleParking() {
+    constexpr char kWalking = 0, kParked = 1, kWokenNow = 2;
+    // Within `slack` metres of touching (negative: overlapping by more than that).
+    auto near = [](const dtCrowdAgent& a, const dtCrowdAgent& b, float slack) {
+        const float reach = a.params.radius + b.params.radius + slack;
+        return dtVdist2DSqr(a.npos, b.npos) < reach * reach;
+    };
+    // Walking agents wake the parked ones they press on (the crowd has already kept them
+    // apart by then: a walker on its way wakes those it comes within a hand of); those stay
+    // awake this frame.
+    std::vector<int> woken;
+    for (auto& [id, agent] : agents_) {
+        if (agent.slot < 0 || parked_[static_cast<size_t>(agent.slot)] != kWalking) continue;
+        const dtCrowdAgent* ag = crowd_->getAgent(agent.slot);
+        const float slack = agent.steering ? kPressSlack : -kOverlapSlack;
+        for (int j = 0; j < ag->nneis; ++j) {
+            const int other = ag->neis[j].idx;
+            if (parked_[static_cast<size_t>(other)] != kParked || !near(*ag, *crowd_->getAgent(other), slack)) continue;
+            wake(other);
+            parked_[static_cast<size_t>(other)] = kWokenNow;
+            woken.push_back(other);
+        }
+    }
+    // Then those at rest with nowhere to go and no one against them are parked.
+    for (auto& [id, agent] : agents_) {
+        if (agent.slot < 0 || agent.steering || parked_[static_cast<size_t>(agent.slot)] != kWalking) continue;
+        dtCrowdAgent* ag = crowd_->getEditableAgent(agent.slot);
+        if (ag->state != DT_CROWDAGENT_STATE_WALKING || dtVlenSqr(ag->vel) > kRestSpeed * kRestSpeed) continue;
+        bool touching = false;
+        for (int j = 0; j < ag->nneis && !touching; ++j)
+            touching = near(*ag, *crowd_->getAgent(ag->neis[j].idx), -kOverlapSlack);
+        if (touching) continue;
+        // The crowd moves, steers and plans only walking agents; the others still meet it.
+        ag->state = DT_CROWDAGENT_STATE_INVALID;
+        dtVset(ag->vel, 0, 0, 0);
+        dtVset(ag->dvel, 0, 0, 0);
+        dtVset(ag->nvel, 0, 0, 0);
+        parked_[static_cast<size_t>(agent.slot)] = kParked;
+    }
+    for (int slot : woken) parked_[static_cast<size_t>(slot)] = kWalking;
+}
+
 void NavCrowd::update(float dt) {
     if (!crowd_) return;
     for (auto& [id, agent] : agents_) {
@@ -386,6 +446,7 @@ void NavCrowd::update(float dt) {
     for (auto& [id, agent] : agents_)
         if (agent.slot >= 0) steer(agent, dt);
     crowd_->update(dt, nullptr);
+    settleParking();
 }
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 // Long routes are planned here with the navmesh's own path query and handed to the crowd
 // one corner at a time, since the crowd's own path planning has a small shared budget.
 // Agent ids stay valid while an agent leaves and rejoins the crowd (disabled, teleported).
+// An agent standing at rest with nowhere to go is parked: the crowd skips its own work for
+// it, the others still steer round it, and one that walks into it wakes it to be shoved.
 // All calls on the thread that owns the crowd.
 #pragma once
 
@@ -135,6 +137,10 @@ private:
     dtCrowd* makeCrowd(int capacity) const;
     // Doubles the room, moving the agents over; false when it cannot grow.
     bool grow();
+    // Parks the agents that came to rest with no target and touch no one, and wakes those
+    // a walking agent has walked into.
+    void settleParking();
+    void wake(int slot);
 
     std::shared_ptr<const NavMesh> mesh_;
     dtCrowd* crowd_ = nullptr;
@@ -143,6 +149,8 @@ private:
     NavAgentId nextId_ = 1;
     // Ordered by id, so updates run in the same order on every run.
     std::map<NavAgentId, Agent> agents_;
+    // By crowd slot: whether the agent there is parked.
+    std::vector<char> parked_;
 };
 
 }  // namespace engine

@@ -154,6 +154,30 @@ TEST_F(NavCrowdFixture, AFullCrowdMakesRoomWithoutStoppingAnyone) {
     }));
 }
 
+TEST_F(NavCrowdFixture, AStandingAgentIsSteeredRoundAndPushedApartFromOneOnTopOfIt) {
+    // One stands at rest (and so is parked); a second walks to a point beyond it.
+    const NavPoint spot{-12, 0, -10};
+    const NavAgentId stander = crowd->addAgent(spot);
+    run(1);
+    const NavAgentId passer = crowd->addAgent({-12, 0, -18});
+    crowd->setDestination(passer, {-12, 0, -2});
+    float closest = 1e9f;
+    ASSERT_TRUE(runUntil(10, [&] {
+        closest = std::fmin(closest, distanceXZ(crowd->position(passer), crowd->position(stander)));
+        return crowd->arrived(passer);
+    }));
+    EXPECT_GT(closest, 0.6f) << "walked round it, not through it";
+    // One put down on top of it: the two push each other apart.
+    const NavPoint before = crowd->position(stander);
+    const NavAgentId dropped = crowd->addAgent({spot.x + 0.2f, 0, spot.z});
+    run(1);
+    EXPECT_GT(distanceXZ(crowd->position(stander), before), 0.03f) << "pushed, not a post";
+    EXPECT_GT(distanceXZ(crowd->position(stander), crowd->position(dropped)), 0.75f);
+    // Given somewhere to go, it walks again.
+    crowd->setDestination(stander, {-15, 0, -15});
+    EXPECT_TRUE(runUntil(10, [&] { return crowd->arrived(stander); }));
+}
+
 TEST_F(NavCrowdFixture, SpeedAndStoppingDistance) {
     NavAgentParams params;
     params.speed = 2;
