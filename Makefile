@@ -3,7 +3,7 @@ PRESET ?= default
 BUILD := build/$(PRESET)
 ARGS ?=
 
-.PHONY: setup configure build run test test-asan bench fuzz package clean
+.PHONY: setup configure build run test test-asan bench fuzz package format clean
 
 setup:
 	@./scripts/setup.sh
@@ -41,6 +41,10 @@ package: setup
 	@[ -f build/package/build.ninja ] || cmake --preset package
 	cmake --build build/package
 	cd build/package && cpack -G DEB
+
+# Formats every C++ file of the tree in place with the house style in .clang-format.
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf build

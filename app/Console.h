@@ -1,6 +1,6 @@
 // The automation console: runs script lines against a headless runtime and prints one JSON
 // value per line for the commands that answer. The command set and output shapes are a
-// fixed contract (CONSOLE.md in the project's shared documents).
+// fixed contract, docs/console.md; the commands themselves are the table of ConsoleCommand.h.
 #pragma once
 
 #include <functional>
@@ -9,10 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 namespace engine {
-class Object;
 class PrefsStore;
 class Runtime;
 }  // namespace engine
@@ -40,10 +37,8 @@ public:
     float frameSeconds() const { return dt_; }
 
 private:
+    // Looks the line's command up in the table (ConsoleCommand.h) and runs it.
     std::optional<std::string> executeLine(std::string_view line);
-    void runFrames(long long frames);
-    void print(const nlohmann::json& value);
-    engine::Object* resolve(const std::string& path) const;
 
     engine::Runtime& runtime_;
     ConsoleHost host_;

@@ -1,5 +1,8 @@
 #include "app/ConsoleValue.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "engine/scene/JsonTree.h"
 
 namespace app {
@@ -31,6 +34,24 @@ std::string boundMessage(std::string_view message) {
     }
     if (lines > kMaxMessageLines) out += "\n… " + std::to_string(lines - kMaxMessageLines) + " more lines";
     return out;
+}
+
+std::optional<long long> parseInteger(const std::string& word) {
+    long long v = 0;
+    auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+    if (ec != std::errc() || p != word.data() + word.size()) return std::nullopt;
+    return v;
+}
+
+std::optional<double> parseNumber(const std::string& word) {
+    // An array or object is never a number; not building one keeps a deep one cheap.
+    if (word.empty() || word[0] == '[' || word[0] == '{') return std::nullopt;
+    try {
+        nlohmann::json j = nlohmann::json::parse(word);
+        if (j.is_number() && std::isfinite(static_cast<float>(j.get<double>()))) return j.get<double>();
+    } catch (const nlohmann::json::exception&) {
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> parseValue(std::string_view text, nlohmann::json& out) {

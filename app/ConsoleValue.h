@@ -25,6 +25,12 @@ inline std::string echo(std::string_view text) { return clip(text, kMaxEcho); }
 inline constexpr size_t kMaxMessageLines = 20;
 std::string boundMessage(std::string_view message);
 
+// A whole word as an integer; nothing when it is not one or does not fit.
+std::optional<long long> parseInteger(const std::string& word);
+// A whole word as a number the game can hold: every value a command takes ends up in a
+// float, so one past the float range (1e39) is refused rather than turned into infinity.
+std::optional<double> parseNumber(const std::string& word);
+
 // `text` as JSON into `out`; an error message when it is not JSON or nests arrays and objects
 // deeper than scene files may (JsonTree::kMaxDepth).
 std::optional<std::string> parseValue(std::string_view text, nlohmann::json& out);

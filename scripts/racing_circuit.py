@@ -415,9 +415,10 @@ def gantry_and_gate(grid):
     px, pz = grid[0]
     gate = {"name": "StartGate", "position": [px, 0, pz], "children": [
         solid("Front", (0, 0.5, 3.8), [3.4, 1.0, 0.4], "paint-red"),
-        solid("Back", (0, 0.5, -3.8), [3.4, 1.0, 0.4], "paint-red"),
-        solid("Left", (-1.5, 0.5, 0), [0.3, 1.0, 7.2], "paint-white"),
-        solid("Right", (1.5, 0.5, 0), [0.3, 1.0, 7.2], "paint-white")]}
+        # Low behind and beside the car, so that the chase camera sees the car over them.
+        solid("Back", (0, 0.25, -3.8), [3.4, 0.5, 0.4], "paint-red"),
+        solid("Left", (-1.5, 0.25, 0), [0.3, 0.5, 7.2], "paint-white"),
+        solid("Right", (1.5, 0.25, 0), [0.3, 0.5, 7.2], "paint-white")]}
     gantry_root = [gantry, gate]
     return gantry_root
 

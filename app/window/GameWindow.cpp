@@ -14,6 +14,7 @@
 #include "app/window/WidgetPainter.h"
 #include "app/window/WidgetTextures.h"
 #include "app/window/WindowIcon.h"
+#include "app/window/WindowKeys.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -23,13 +24,10 @@
 #include "engine/render/GraphicsQuality.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Particles.h"
-#include "engine/render/FollowCamera.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/ContentDir.h"
 #include "engine/settings/SettingsService.h"
-#include "engine/ui/Button.h"
-#include "game/platform/ShooterKit.h"
 #include "kits/ads/LocalAdNetwork.h"
 
 namespace app {
@@ -47,25 +45,9 @@ std::string timestampedName() {
     return std::string("drivetown-") + stamp + ".png";
 }
 
-// Degrees the view turns per pixel the mouse moves, and per drawable pixel a finger drags.
-constexpr float kMouseLookDegrees = 0.18f;
-constexpr float kTouchLookDegrees = 0.25f;
-
-bool isPointerEvent(Uint32 type) {
-    switch (type) {
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEMOTION:
-        case SDL_FINGERDOWN:
-        case SDL_FINGERUP:
-        case SDL_FINGERMOTION: return true;
-        default: return false;
-    }
-}
-
 }  // namespace
 
-GameWindow::GameWindow() = default;
+GameWindow::GameWindow() : input_(session_.runtime()) {}
 
 GameWindow::~GameWindow() {
     if (open_) {
@@ -77,7 +59,7 @@ GameWindow::~GameWindow() {
     textures_.reset();
     drawData_.reset();
     if (imgui_) ImGui::DestroyContext(imgui_);
-    controls_.closePads();
+    input_.controls().closePads();
     if (gl_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -130,10 +112,10 @@ std::optional<std::string> GameWindow::open(const Options& o, bool hidden) {
 int GameWindow::width() const { return gl_ ? gl_->drawableWidth() : 0; }
 int GameWindow::height() const { return gl_ ? gl_->drawableHeight() : 0; }
 
-Vec2 GameWindow::fromWindowPoint(float x, float y) const {
+RoutingView GameWindow::routingView() const {
     int ww = 1, wh = 1;
     SDL_GetWindowSize(gl_->window(), &ww, &wh);
-    return {x * float(width()) / float(std::max(ww, 1)), y * float(height()) / float(std::max(wh, 1))};
+    return {screen(), {float(ww), float(wh)}};
 }
 
 Vec2 GameWindow::toWindowPoint(Vec2 pixels) const {
@@ -217,36 +199,31 @@ bool GameWindow::pumpEvents() {
                 }
                 break;
             case SDL_CONTROLLERDEVICEADDED:
-            case SDL_CONTROLLERDEVICEREMOVED: controls_.handle(e); break;
-            case SDL_CONTROLLERBUTTONDOWN: queue_.push_back(e); break;
+            case SDL_CONTROLLERDEVICEREMOVED: input_.controls().handle(e); break;
             case SDL_KEYDOWN:
-                if (!e.key.repeat && (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
-                                      ((e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
-                                        e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
-                                       (e.key.keysym.mod & KMOD_ALT)))) {
-                    toggleFullscreen();
-                    break;
-                }
-                if (e.key.keysym.scancode == SDL_SCANCODE_F3 && !e.key.repeat) {
-                    showStats_ = !showStats_;
-                    break;
-                }
-                if (e.key.keysym.scancode == SDL_SCANCODE_F12 && !e.key.repeat) {
-                    requestScreenshot(screenshotFolder() + "/" + timestampedName());
-                    announceScreenshot_ = true;
-                    break;
-                }
+                if (windowKeyDown(e.key)) break;
                 queue_.push_back(e);
                 break;
-            case SDL_KEYUP:
-            case SDL_TEXTINPUT: queue_.push_back(e); break;
             default:
-                if (isPointerEvent(e.type)) queue_.push_back(e);
+                if (isFrameInput(e.type)) queue_.push_back(e);
                 break;
         }
     }
     updateSuspension();
     return !quit_ && !runtime().quitRequested();
+}
+
+bool GameWindow::windowKeyDown(const SDL_KeyboardEvent& key) {
+    switch (windowKey(key)) {
+        case WindowKey::Fullscreen: toggleFullscreen(); return true;
+        case WindowKey::FrameStats: showStats_ = !showStats_; return true;
+        case WindowKey::Screenshot:
+            requestScreenshot(screenshotFolder() + "/" + timestampedName());
+            announceScreenshot_ = true;
+            return true;
+        case WindowKey::None: return false;
+    }
+    return false;
 }
 
 void GameWindow::updateSuspension() {
@@ -257,22 +234,12 @@ void GameWindow::updateSuspension() {
 
 void GameWindow::resetInput() {
     queue_.clear();
-    controls_.releaseKeys();
-    touch_.releaseAll();
-    focus_.clear();
-    pointer_.cancel();
-    mouseFire_ = mouseFireTapped_ = false;
-    widgetFinger_ = -1;
-    endLookDrag();
-    lookFinger_ = -1;
-    look_ = {};
-    adClosePressed_ = false;
-    runtime().input().releaseAll();
+    input_.reset();
+    syncPointerModes();
 }
 
 void GameWindow::setUserActionListener(std::function<void(const std::string&)> f) {
-    userAction_ = f;
-    pointer_.onUserAction = std::move(f);
+    input_.setUserActionListener(std::move(f));
 }
 
 Uint32 GameWindow::windowId() const { return SDL_GetWindowID(gl_->window()); }
@@ -305,11 +272,18 @@ bool GameWindow::interstitialShowing() {
     return ads && ads->interstitialShowing();
 }
 
-bool GameWindow::playerOnFoot() { return game::ShooterKit(&runtime()).playerOnFoot(); }
-
-void GameWindow::endLookDrag() {
-    if (lookDrag_ && gl_) SDL_SetRelativeMouseMode(SDL_FALSE);
-    lookDrag_ = false;
+void GameWindow::syncPointerModes() {
+    // The pointer is hidden and held while the right button turns the view.
+    if (input_.lookDragging() != relativeMouse_ && gl_) {
+        relativeMouse_ = input_.lookDragging();
+        SDL_SetRelativeMouseMode(relativeMouse_ ? SDL_TRUE : SDL_FALSE);
+    }
+    // SDL's text input (and a screen keyboard) only while a field is being edited.
+    if (input_.pointer().editing() != textInput_) {
+        textInput_ = input_.pointer().editing();
+        if (textInput_) SDL_StartTextInput();
+        else SDL_StopTextInput();
+    }
 }
 
 bool GameWindow::hasPlayer() const {
@@ -335,246 +309,20 @@ void GameWindow::applySettings() {
         SDL_SetWindowFullscreen(gl_->window(), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
     if (!first) gl_->setVsync(now.vsync);
-    for (const std::string& name : controls_.setBindings(now.keys))
+    for (const std::string& name : input_.controls().setBindings(now.keys))
         std::fprintf(stderr, "drivetown: the settings bind an unknown key \"%s\"; its default key is used\n", name.c_str());
-    hud_.setGetInKey(SDL_GetScancodeName(controls_.boundKey(engine::BoundAction::EnterExit)));
-}
-
-bool GameWindow::inMenu() const {
-    engine::Runtime& rt = const_cast<GameWindow*>(this)->runtime();
-    if (rt.timeScale() == 0) return true;
-    bool following = false;
-    if (engine::Scene* scene = rt.scene())
-        scene->forEachObject([&](engine::Object& o) {
-            if (following || !o.live()) return;
-            auto* f = o.getComponent<engine::FollowCamera>();
-            following = f && f->enabled();
-        });
-    return !following;
+    hud_.setGetInKey(SDL_GetScancodeName(input_.controls().boundKey(engine::BoundAction::EnterExit)));
 }
 
 void GameWindow::feedInput(engine::Runtime& rt) {
     ImGui::SetCurrentContext(imgui_);
     applySettings();
-    engine::Scene* scene = rt.scene();
-    auto layOut = [&] {
-        if (scene) return engine::layoutUi(*scene, screen());
-        engine::UiLayout empty;
-        empty.screen = screen();
-        return empty;
-    };
-    engine::UiLayout layout = layOut();
-    const bool ad = interstitialShowing();
-    touch_.setShown(touch_.seen() && !ad && hasPlayer());
-
-    for (const SDL_Event& e : queue_) {
-        switch (e.type) {
-            case SDL_KEYDOWN: handleKeyDown(e, layout); break;
-            case SDL_CONTROLLERBUTTONDOWN: handlePadButton(e, layout); break;
-            case SDL_KEYUP: controls_.handle(e); break;
-            case SDL_TEXTINPUT: pointer_.text(e.text.text); break;
-            default:
-                handlePointer(e, layout);
-                // A press or release may have shown, hidden or moved widgets.
-                if (e.type != SDL_MOUSEMOTION && e.type != SDL_FINGERMOTION) layout = layOut();
-                break;
-        }
-    }
+    TouchControls& touch = input_.touch();
+    touch.setShown(touch.seen() && !interstitialShowing() && hasPlayer());
+    input_.route(queue_, routingView());
     queue_.clear();
-
-    if (pointer_.editing() != textInput_) {
-        textInput_ = pointer_.editing();
-        if (textInput_) SDL_StartTextInput();
-        else SDL_StopTextInput();
-    }
-
-    if (interstitialShowing()) {
-        // The advert has the screen: the car and the walker get nothing meanwhile.
-        PlayerControls none;
-        none.apply(rt.input(), {}, false);
-        return;
-    }
-    ExtraControls extra = touch_.takeControls();
-    // A click shorter than a frame still fires once.
-    extra.fire = mouseFire_ || mouseFireTapped_;
-    mouseFireTapped_ = false;
-    // The game says who the player is: its walker, on foot or riding in the car.
-    const bool onFoot = playerOnFoot();
-    if (!onFoot) endLookDrag();
-    if (onFoot) rt.input().addLook(look_.yaw, look_.pitch);
-    look_ = {};
-    controls_.apply(rt.input(), extra, onFoot);
-}
-
-void GameWindow::handleKeyDown(const SDL_Event& e, const engine::UiLayout& layout) {
-    const SDL_Scancode key = e.key.keysym.scancode;
-    if (interstitialShowing()) {
-        if (key == SDL_SCANCODE_ESCAPE) {
-            if (userAction_) userAction_("close-advert");
-            runtime().service<kits::ads::LocalAdNetwork>()->closeInterstitial();
-        }
-        return;
-    }
-    // The settings screen waits for a key to bind: this one, or Escape to keep the old.
-    if (auto* s = runtime().service<engine::SettingsService>(); s && s->rebinding() && !e.key.repeat) {
-        if (key == SDL_SCANCODE_ESCAPE) s->cancelRebind();
-        else s->finishRebind(SDL_GetScancodeName(key));
-        return;
-    }
-    if (key == SDL_SCANCODE_ESCAPE && (pointer_.closeList() || pointer_.key(WidgetPointer::Key::Escape))) return;
-    if (pointer_.editing()) {
-        // Every other key is the text's (it arrives as text input).
-        if (key == SDL_SCANCODE_BACKSPACE) pointer_.key(WidgetPointer::Key::Backspace);
-        else if (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER) pointer_.key(WidgetPointer::Key::Enter);
-        return;
-    }
-    if (key == SDL_SCANCODE_TAB) {
-        focus_.move(layout, (e.key.keysym.mod & KMOD_SHIFT) ? WidgetFocus::Move::Previous : WidgetFocus::Move::Next);
-        return;
-    }
-    const bool menu = inMenu();
-    if (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER) {
-        if (!e.key.repeat) focus_.activate(layout, pointer_);
-        return;
-    }
-    if (key == SDL_SCANCODE_ESCAPE && !e.key.repeat && focus_.back(layout)) return;
-    if (menu) {
-        std::optional<WidgetFocus::Move> m;
-        if (key == SDL_SCANCODE_UP) m = WidgetFocus::Move::Up;
-        if (key == SDL_SCANCODE_DOWN) m = WidgetFocus::Move::Down;
-        if (key == SDL_SCANCODE_LEFT) m = WidgetFocus::Move::Left;
-        if (key == SDL_SCANCODE_RIGHT) m = WidgetFocus::Move::Right;
-        // The arrows also reach the game: a menu scene may still have a car to steer.
-        if (m) focus_.move(layout, *m);
-    }
-    controls_.handle(e);
-}
-
-void GameWindow::handlePadButton(const SDL_Event& e, const engine::UiLayout& layout) {
-    if (interstitialShowing()) {
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) runtime().service<kits::ads::LocalAdNetwork>()->closeInterstitial();
-        return;
-    }
-    // In play the pad drives (its buttons are read as held); the menu keys are for menus.
-    if (!inMenu() || pointer_.editing()) return;
-    switch (e.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: focus_.move(layout, WidgetFocus::Move::Up); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: focus_.move(layout, WidgetFocus::Move::Down); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: focus_.move(layout, WidgetFocus::Move::Left); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: focus_.move(layout, WidgetFocus::Move::Right); break;
-        case SDL_CONTROLLER_BUTTON_A: focus_.activate(layout, pointer_); break;
-        case SDL_CONTROLLER_BUTTON_B:
-            if (!pointer_.closeList()) focus_.back(layout);
-            break;
-        default: break;
-    }
-}
-
-void GameWindow::handlePointer(const SDL_Event& e, const engine::UiLayout& layout) {
-    const Vec2 size = screen();
-    auto* ads = runtime().service<kits::ads::LocalAdNetwork>();
-    const bool ad = ads && ads->interstitialShowing();
-    const engine::UiRect close = InterstitialView::closeButton(size);
-
-    auto adPress = [&](Vec2 p) { adClosePressed_ = close.contains(p); };
-    auto adRelease = [&](Vec2 p) {
-        if (adClosePressed_ && close.contains(p)) {
-            if (userAction_) userAction_("close-advert");
-            ads->closeInterstitial();
-        }
-        adClosePressed_ = false;
-    };
-
-    switch (e.type) {
-        case SDL_MOUSEBUTTONDOWN: {
-            if (e.button.which == SDL_TOUCH_MOUSEID) return;
-            if (e.button.button == SDL_BUTTON_RIGHT) {
-                // Held, it turns the view on foot; the pointer is hidden and held meanwhile.
-                if (!ad && playerOnFoot() && !lookDrag_) {
-                    lookDrag_ = true;
-                    SDL_SetRelativeMouseMode(SDL_TRUE);
-                }
-                return;
-            }
-            if (e.button.button != SDL_BUTTON_LEFT || widgetFinger_ >= 0) return;
-            Vec2 p = fromWindowPoint(float(e.button.x), float(e.button.y));
-            if (ad) return adPress(p);
-            // Whatever the widgets do not take is the game's: the left button fires.
-            if (!pointer_.press(layout, p)) mouseFire_ = mouseFireTapped_ = true;
-            return;
-        }
-        case SDL_MOUSEBUTTONUP: {
-            if (e.button.which == SDL_TOUCH_MOUSEID) return;
-            if (e.button.button == SDL_BUTTON_RIGHT) return endLookDrag();
-            if (e.button.button != SDL_BUTTON_LEFT || widgetFinger_ >= 0) return;
-            Vec2 p = fromWindowPoint(float(e.button.x), float(e.button.y));
-            mouseFire_ = false;
-            if (ad) return adRelease(p);
-            pointer_.release(layout, p);
-            return;
-        }
-        case SDL_MOUSEMOTION: {
-            if (e.motion.which == SDL_TOUCH_MOUSEID || ad) return;
-            if (lookDrag_) {
-                look_.yaw += float(e.motion.xrel) * kMouseLookDegrees;
-                look_.pitch -= float(e.motion.yrel) * kMouseLookDegrees;
-                return;
-            }
-            if (widgetFinger_ >= 0) return;
-            pointer_.move(layout, fromWindowPoint(float(e.motion.x), float(e.motion.y)));
-            return;
-        }
-        case SDL_FINGERDOWN: {
-            touch_.noticeTouch();
-            Vec2 p{e.tfinger.x * size.x, e.tfinger.y * size.y};
-            if (ad) return adPress(p);
-            if (touch_.fingerDown(e.tfinger.fingerId, p, size)) return;
-            if (widgetFinger_ < 0 && !pointer_.down()) {
-                widgetFinger_ = e.tfinger.fingerId;
-                if (pointer_.press(layout, p)) return;
-                // Open ground: on foot the finger drags the view round instead.
-                if (lookFinger_ < 0 && playerOnFoot()) {
-                    pointer_.cancel();
-                    widgetFinger_ = -1;
-                    lookFinger_ = e.tfinger.fingerId;
-                    lookFingerAt_ = p;
-                }
-            }
-            return;
-        }
-        case SDL_FINGERMOTION: {
-            Vec2 p{e.tfinger.x * size.x, e.tfinger.y * size.y};
-            if (touch_.fingerMove(e.tfinger.fingerId, p, size)) return;
-            if (e.tfinger.fingerId == lookFinger_) {
-                look_.yaw += (p.x - lookFingerAt_.x) * kTouchLookDegrees;
-                look_.pitch -= (p.y - lookFingerAt_.y) * kTouchLookDegrees;
-                lookFingerAt_ = p;
-                return;
-            }
-            if (e.tfinger.fingerId == widgetFinger_ && !ad) pointer_.move(layout, p);
-            return;
-        }
-        case SDL_FINGERUP: {
-            Vec2 p{e.tfinger.x * size.x, e.tfinger.y * size.y};
-            if (touch_.fingerUp(e.tfinger.fingerId)) return;
-            if (e.tfinger.fingerId == lookFinger_) {
-                lookFinger_ = -1;
-                return;
-            }
-            if (e.tfinger.fingerId != widgetFinger_) {
-                if (ad) adRelease(p);
-                return;
-            }
-            widgetFinger_ = -1;
-            if (ad) {
-                pointer_.cancel();
-                return adRelease(p);
-            }
-            pointer_.release(layout, p);
-            return;
-        }
-        default: return;
-    }
+    input_.applyControls(rt.input());
+    syncPointerModes();
 }
 
 void GameWindow::render(engine::Runtime& rt) {
@@ -604,20 +352,20 @@ void GameWindow::render(engine::Runtime& rt) {
         caretClock_ = std::fmod(caretClock_ + rt.time().unscaledDeltaTime, 1.0);
         // The on-foot view goes over the scene and under the widgets.
         hud_.paint(*ImGui::GetBackgroundDrawList(), rt, screen(), fonts_, rt.time().deltaTime);
-        painter_->paint(*ImGui::GetBackgroundDrawList(), layout, pointer_, caretClock_ < 0.5);
+        painter_->paint(*ImGui::GetBackgroundDrawList(), layout, input_.pointer(), caretClock_ < 0.5);
     }
     ImDrawList& top = *ImGui::GetForegroundDrawList();
-    if (scene && focus_.focused()) {
+    if (scene && input_.focus().focused()) {
         engine::UiLayout layout = engine::layoutUi(*scene, screen());
-        if (const engine::UiElement* e = findElement(layout, &focus_.focused()->object())) {
+        if (const engine::UiElement* e = findElement(layout, &input_.focus().focused()->object())) {
             engine::UiRect r = e->rect.intersect(e->clip);
             const float grow = 3 * e->scale.y;
             top.AddRect({r.min.x - grow, r.min.y - grow}, {r.max.x + grow, r.max.y + grow}, IM_COL32(255, 204, 38, 255),
                         4 * e->scale.y, 0, std::max(2.0f, 3 * e->scale.y));
         }
     }
-    touch_.paint(top, screen(), fonts_);
-    if (interstitialShowing()) InterstitialView::paint(top, screen(), fonts_, adClosePressed_);
+    input_.touch().paint(top, screen(), fonts_);
+    if (interstitialShowing()) InterstitialView::paint(top, screen(), fonts_, input_.advertClosePressed());
     if (showStats_) stats_.paint(top, fonts_, float(h) / 720.0f);
     ImGui::Render();
     drawData_->render(*ImGui::GetDrawData(), w, h);

@@ -2,9 +2,10 @@
 // runtime, and the front end that feeds the frame real input and draws it.
 //
 // Each frame: just before the runtime's frame (as the console's commands land between
-// frames, so a key that goes down is `pressed` in that very frame) the front end lays the
-// widgets out, hands them the queued presses, moves and keystrokes, and writes the
-// keyboard, pads, touch controls and mouse into the runtime's Input; render (step 8) draws the scene through its cameras, then the widgets,
+// frames, so a key that goes down is `pressed` in that very frame) the front end hands the
+// queued presses, moves and keystrokes to the InputRouter, which gives each to the advert,
+// the widgets, the touch controls or the player and writes the player's controls into the
+// runtime's Input; render (step 8) draws the scene through its cameras, then the widgets,
 // the touch controls, the interstitial advert and the F3 figures with Dear ImGui draw lists,
 // saves a requested screenshot, and presents.
 //
@@ -25,6 +26,7 @@
 // Menus without a mouse (WidgetFocus): Tab and Shift+Tab move the focus anywhere; outside
 // play (no follow camera on a car or a walker, or the game paused) the arrows and the
 // d-pad move it too, Enter or pad A presses, Escape or pad B closes the topmost panel.
+// Which input goes where is InputRouter's; the keys the window keeps are WindowKeys'.
 #pragma once
 
 #include <cstdint>
@@ -40,12 +42,9 @@
 #include "app/GameSession.h"
 #include "app/Options.h"
 #include "app/window/FrameStatsView.h"
-#include "app/window/PlayerControls.h"
+#include "app/window/InputRouter.h"
 #include "app/window/ShooterHud.h"
-#include "app/window/TouchControls.h"
-#include "app/window/WidgetFocus.h"
 #include "app/window/WidgetFonts.h"
-#include "app/window/WidgetPointer.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/UiLayout.h"
 
@@ -63,11 +62,6 @@ namespace app {
 class DrawDataRenderer;
 class WidgetPainter;
 class WidgetTextures;
-
-// Degrees the view is to turn in the next frame.
-struct ViewTurn {
-    float yaw = 0, pitch = 0;
-};
 
 class GameWindow : public engine::FrontEnd {
 public:
@@ -122,15 +116,15 @@ public:
 
     const engine::RenderStats& sceneStats() const;
     int widgetDrawCalls() const;
-    const WidgetPointer& pointer() const { return pointer_; }
-    const WidgetFocus& focus() const { return focus_; }
+    const WidgetPointer& pointer() const { return input_.pointer(); }
+    const WidgetFocus& focus() const { return input_.focus(); }
     // Where F12 saves: $XDG_PICTURES_DIR/drivetown, else screenshots/ in the data folder
     // (created on first use).
     static std::string screenshotFolder();
-    const TouchControls& touchControls() const { return touch_; }
+    const TouchControls& touchControls() const { return input_.touch(); }
     const ShooterHud& shooterHud() const { return hud_; }
     // Gamepads open now.
-    size_t padCount() const { return controls_.padCount(); }
+    size_t padCount() const { return input_.controls().padCount(); }
     const WidgetFonts& fonts() const { return fonts_; }
 
     // FrontEnd hooks, called by Runtime::frame.
@@ -145,19 +139,16 @@ private:
     void suspend();
     void resume();
     void updateSuspension();
-    void handleKeyDown(const SDL_Event& e, const engine::UiLayout& layout);
-    void handlePadButton(const SDL_Event& e, const engine::UiLayout& layout);
-    // The widgets are a menu now: no one is being followed in play, or the game is paused.
-    bool inMenu() const;
+    // F11, Alt+Enter, F3 and F12 (WindowKeys); false when the key is the frame's.
+    bool windowKeyDown(const SDL_KeyboardEvent& key);
     void applySettings();
     void toggleFullscreen();
-    void handlePointer(const SDL_Event& e, const engine::UiLayout& layout);
     bool interstitialShowing();
-    engine::Vec2 fromWindowPoint(float x, float y) const;
+    RoutingView routingView() const;
     engine::Vec2 screen() const { return {float(width()), float(height())}; }
     bool hasPlayer() const;
-    bool playerOnFoot();
-    void endLookDrag();
+    // SDL's relative mouse and text input follow what the routing wants.
+    void syncPointerModes();
     void saveScreenshot(int w, int h);
 
     std::unique_ptr<engine::GlContext> gl_;
@@ -172,33 +163,19 @@ private:
     std::unique_ptr<WidgetTextures> textures_;
     std::unique_ptr<WidgetPainter> painter_;
 
-    WidgetPointer pointer_;
-    WidgetFocus focus_;
+    InputRouter input_;
     unsigned settingsVersion_ = ~0u;
     bool fullscreen_ = false;
-    PlayerControls controls_;
-    TouchControls touch_;
     ShooterHud hud_;
     FrameStatsView stats_;
     std::vector<SDL_Event> queue_;
     bool open_ = false;
     bool quit_ = false;
-    bool mouseFire_ = false;
-    bool mouseFireTapped_ = false;
-    bool mouseOnWidgets_ = false;
-    int64_t widgetFinger_ = -1;
-    // On foot the right mouse button held, or a finger on open ground, turns the view by
-    // what it moves; the turn is handed to the frame as a look amount.
-    bool lookDrag_ = false;
-    int64_t lookFinger_ = -1;
-    engine::Vec2 lookFingerAt_;
-    ViewTurn look_;
-    bool adClosePressed_ = false;
+    bool relativeMouse_ = false;
     bool textInput_ = false;
     bool showStats_ = false;
     bool announceScreenshot_ = false;  // F12 says where it went; --screenshot stays quiet
 
-    std::function<void(const std::string&)> userAction_;
     bool pauseOnFocus_ = true;
     bool focused_ = true, minimized_ = false, suspended_ = false;
     float savedVolume_ = 1;

@@ -58,6 +58,13 @@ const engine::UiElement* panelOf(const engine::UiLayout& layout, const engine::U
 
 void WidgetFocus::clear() { focused_ = nullptr; }
 
+void WidgetFocus::tell(const char* command, const engine::Component& target, const std::string& rest) const {
+    if (!onUserAction) return;
+    std::string line = std::string(command) + " " + WidgetPointer::quoted(target.object().path());
+    if (!rest.empty()) line += " " + rest;
+    onUserAction(line);
+}
+
 std::vector<engine::Component*> WidgetFocus::candidates(const engine::UiLayout& layout) {
     std::vector<engine::Component*> out;
     for (const auto& e : layout.elements) {
@@ -92,7 +99,9 @@ bool WidgetFocus::move(const engine::UiLayout& layout, Move m) {
     if (auto* slider = dynamic_cast<engine::Slider*>(now); slider && (m == Move::Left || m == Move::Right)) {
         float step = (slider->maxValue - slider->minValue) / 10;
         if (slider->wholeNumbers) step = std::max(1.0f, std::round(step));
-        slider->setValueByUser(slider->value() + (m == Move::Right ? step : -step));
+        const float to = slider->value() + (m == Move::Right ? step : -step);
+        tell("slide", *slider, WidgetPointer::number(to));
+        slider->setValueByUser(to);
         return true;
     }
     if (m == Move::Next || m == Move::Previous) {
@@ -152,11 +161,18 @@ bool WidgetFocus::activate(const engine::UiLayout& layout, WidgetPointer& pointe
     engine::Component* now = focused_.get();
     if (!now || !elementOf(layout, now)) return false;
     if (auto* b = dynamic_cast<engine::Button*>(now)) {
-        if (b->acceptsUser()) b->press();
+        if (b->acceptsUser()) {
+            tell("click", *b, "");
+            b->press();
+        }
         return true;
     }
     if (auto* d = dynamic_cast<engine::Dropdown*>(now)) {
-        if (!d->options.empty()) d->setValueByUser((d->value() + 1) % int(d->options.size()));
+        if (!d->options.empty()) {
+            const int next = (d->value() + 1) % int(d->options.size());
+            tell("pick", *d, std::to_string(next));
+            d->setValueByUser(next);
+        }
         return true;
     }
     if (auto* f = dynamic_cast<engine::InputField*>(now)) {
@@ -173,6 +189,7 @@ bool WidgetFocus::back(const engine::UiLayout& layout) {
         const std::string& name = (*it)->object().name();
         auto* b = dynamic_cast<engine::Button*>(*it);
         if (b && (name == "CloseButton" || name == "OkButton")) {
+            tell("click", *b, "");
             b->press();
             if (focused_.get() == b) focused_ = nullptr;
             return true;

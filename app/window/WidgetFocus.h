@@ -11,11 +11,17 @@
 //  - Escape or pad B goes back: it presses the topmost reachable "CloseButton" (or
 //    "OkButton"), which is how every panel closes; nothing to close leaves it to the game.
 //
+// Each change to a widget is also told as the console line that makes it (`click`, `slide`,
+// `pick`), as the pointer's are, so a replay repeats it; a scroll view moved on by a panel
+// is not told (the console has no line for it).
+//
 // Only widgets the player could click are candidates: live, accepting input, visible in
 // their clip and not covered by another widget at their centre (so a dialog on top keeps
 // the focus to itself).
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -47,7 +53,12 @@ public:
     // The widgets the focus may go to, in drawing order.
     static std::vector<engine::Component*> candidates(const engine::UiLayout& layout);
 
+    // Hears each change to a widget as a console line (see WidgetPointer::onUserAction).
+    std::function<void(const std::string& line)> onUserAction;
+
 private:
+    void tell(const char* command, const engine::Component& target, const std::string& rest) const;
+
     engine::Ref<engine::Component> focused_;
 };
 

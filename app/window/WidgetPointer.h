@@ -66,6 +66,8 @@ public:
     std::function<void(const std::string& line)> onUserAction;
     // A word the console reads back as `s` exactly.
     static std::string quoted(const std::string& s);
+    // A number the console reads back as `v` exactly.
+    static std::string number(float v);
 
     // What the painter shows.
     engine::Component* pressed() const { return pressed_.get(); }
@@ -77,7 +79,6 @@ public:
 
 private:
     void tell(const char* command, engine::Object* target, const std::string& rest);
-    static std::string number(float v);
     void slideTo(const engine::UiLayout& layout, engine::Vec2 p);
     void endEdit();
     void focus(engine::InputField* field);

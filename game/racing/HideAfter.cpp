@@ -4,7 +4,11 @@
 
 namespace game {
 
-void HideAfter::start() { startSequence(hideLater()); }
+void HideAfter::start() {
+    if (onShow) startSequence(hideLater());
+}
+
+void HideAfter::Begin() { startSequence(hideLater()); }
 
 TimedSequence HideAfter::hideLater() {
     co_await wait(seconds);
@@ -13,7 +17,11 @@ TimedSequence HideAfter::hideLater() {
 }
 
 void registerHideAfter(engine::Registry& r) {
-    r.add<HideAfter>("HideAfter").field("targets", &HideAfter::targets).field("seconds", &HideAfter::seconds);
+    r.add<HideAfter>("HideAfter")
+        .field("targets", &HideAfter::targets)
+        .field("seconds", &HideAfter::seconds)
+        .field("onShow", &HideAfter::onShow)
+        .op("Begin", &HideAfter::Begin);
 }
 
 }  // namespace game

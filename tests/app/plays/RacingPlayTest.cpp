@@ -149,6 +149,14 @@ double yawOf(const nlohmann::json& object) { return std::remainder(object["rotat
 }  // namespace
 
 TEST(RacingPlay, StartReleasesEveryoneTogetherAndFixesTheLevel) {
+    // Frame by frame across the fifth second after Start: the opponents' controls and the
+    // start gate around the player must change in the same frame.
+    constexpr int kFramesWatched = 16;
+    std::string watch;
+    for (int i = 0; i < kFramesWatched; ++i)
+        watch += "frames 1\n"
+                 "get /Opponents/Ai7/Car CarController.canControl\n"
+                 "get /Track/StartGate\n";
     RunResult r = app_test::runGame(
         "frames 2\n"
         // 0-2: no Start before a level; the countdown waits for it.
@@ -162,37 +170,38 @@ TEST(RacingPlay, StartReleasesEveryoneTogetherAndFixesTheLevel) {
         "get /Canvas/Hud/LevelPanel\n"
         "get /Canvas/Hud/LevelChosen/Low\n"
         "get /Canvas/Hud/Countdown\n"
-        // 6-7: just before the fifth second, nobody may go; just after it, everybody.
-        "run 4.9\n"
-        "get /Opponents/Ai7/Car CarController.canControl\n"
-        "get /Track/StartGate\n"
-        "run 0.25\n"
-        "get /Opponents/Ai7/Car CarController.canControl\n"
-        "get /Track/StartGate\n"
-        // 10-12: the word "go" and the last figure leave 1.5 s later; the level stayed.
-        "get /Canvas/Hud/GoHolder/Go\n"
-        "run 1.6\n"
-        "get /Canvas/Hud/GoHolder/Go\n"
-        "get /Canvas/Hud/Countdown\n"
-        "static AIDIFFICULT.Difficult\n",
+        "run 4.9\n" +
+            watch +
+            // The word "go" and the last figure leave 1.5 s after it; the level stayed.
+            "get /Canvas/Hud/GoHolder/Go\n"
+            "run 1.6\n"
+            "get /Canvas/Hud/GoHolder/Go\n"
+            "get /Canvas/Hud/Countdown\n"
+            "static AIDIFFICULT.Difficult\n",
         "--prefs :memory: --scene 4");
     ASSERT_EQ(r.status, 0) << r.err;
     auto v = r.values();
-    ASSERT_EQ(v.size(), 14u) << r.err;
+    ASSERT_EQ(v.size(), 6u + 2 * kFramesWatched + 4) << r.err;
     EXPECT_FALSE(v[0]["active"]) << "Start is offered once a level is chosen";
     EXPECT_FALSE(v[1]["active"]);
     EXPECT_TRUE(v[2]["active"]) << "the gate holds the player until the count ends";
     EXPECT_FALSE(v[3]["active"]) << "no level button after Start";
     EXPECT_TRUE(v[4]["active"]);
     EXPECT_TRUE(v[5]["active"]);
-    EXPECT_FALSE(v[6]);
-    EXPECT_TRUE(v[7]["active"]);
-    EXPECT_TRUE(v[8]) << "the opponents go";
-    EXPECT_FALSE(v[9]["active"]) << "and the player with them";
-    EXPECT_TRUE(v[10]["live"]);
-    EXPECT_FALSE(v[11]["live"]);
-    EXPECT_FALSE(v[12]["active"]);
-    EXPECT_EQ(v[13], 1);
+    int released = -1;
+    for (int i = 0; i < kFramesWatched; ++i) {
+        const bool opponentsGo = v[6 + 2 * i].get<bool>();
+        const bool gateUp = v[7 + 2 * i]["active"].get<bool>();
+        EXPECT_EQ(opponentsGo, !gateUp) << "frame " << i << " after 4.9 s: one side goes before the other";
+        if (opponentsGo && released < 0) released = i;
+    }
+    // 4.9 s is 294 frames; the release is at 300, five seconds after Start.
+    EXPECT_EQ(released, 5) << "nobody goes before the fifth second, and everybody then";
+    const size_t after = 6 + 2 * kFramesWatched;
+    EXPECT_TRUE(v[after]["live"]);
+    EXPECT_FALSE(v[after + 1]["live"]);
+    EXPECT_FALSE(v[after + 2]["active"]);
+    EXPECT_EQ(v[after + 3], 1);
 }
 
 // Reset puts the car back on the circuit's centre line, upright, facing the race's way and

@@ -40,7 +40,7 @@ TEST(SpeedTestPlay, TheTimeToTheTargetIsPaidOnceAndAReloadStartsANewRun) {
         // 0-2: the target is read and written back plain; nothing to collect yet.
         "get /Canvas/Target/Field InputField.text\n"
         "get /SpeedTest TestSpeed.mspeed\n"
-        "get /Canvas/Result/Collect\n"
+        "get /Canvas/Collect\n"
         "input throttle 1\n"
         "run 1\n") +
         kCollectActions +  // pressed early: no pay, and the run goes on
@@ -50,13 +50,13 @@ TEST(SpeedTestPlay, TheTimeToTheTargetIsPaidOnceAndAReloadStartsANewRun) {
         "get /Timer Timer\n"
         "get /Canvas/Time Text\n"
         "vehicle\n"
-        "get /Canvas/Result/Collect\n"
+        "get /Canvas/Collect\n"
         "static money.moneyy\n"
         "run 2\n"
         // 8-9: two seconds on, the clock and the run time stand still.
         "get /Canvas/Time Text.text\n"
         "get /Timer Timer.timer\n"
-        "click /Canvas/Result/Collect\n"
+        "click /Canvas/Collect\n"
         "frames 2\n"
         // 10-15: paid and shown; the button is down.
         "static Timer.nagr\n"
@@ -64,7 +64,7 @@ TEST(SpeedTestPlay, TheTimeToTheTargetIsPaidOnceAndAReloadStartsANewRun) {
         "get /Canvas/Result/Time Text.text\n"
         "get /Canvas/Money Text.text\n"
         "prefs MoneyBalance\n"
-        "get /Canvas/Result/Collect\n" +
+        "get /Canvas/Collect\n" +
         kCollectActions + kCollectActions +  // and again: nothing more
         "frames 2\n"
         // 16: still one reward.
@@ -77,11 +77,11 @@ TEST(SpeedTestPlay, TheTimeToTheTargetIsPaidOnceAndAReloadStartsANewRun) {
         "input throttle 1\n"
         // 17-18: nothing reached and nothing to collect yet.
         "get /Timer Timer\n"
-        "get /Canvas/Result/Collect\n"
+        "get /Canvas/Collect\n"
         "run 12\n"
         // 19: the second run's time to the target.
         "get /Timer Timer.timer\n"
-        "click /Canvas/Result/Collect\n"
+        "click /Canvas/Collect\n"
         "frames 2\n"
         // 20-21: the second reward on top of the first.
         "static Timer.nagr\n"
