@@ -386,6 +386,13 @@ bool NavCrowd::walking(NavAgentId id) const {
     return agent && agent->enabled && agent->slot >= 0;
 }
 
+NavCrowd::Walk NavCrowd::walk(NavAgentId id) const {
+    const Agent* agent = find(id);
+    if (!agent || !agent->enabled || !crowd_ || agent->slot < 0) return {};
+    const dtCrowdAgent* ag = crowd_->getAgent(agent->slot);
+    return {true, {ag->npos[0], ag->npos[1], ag->npos[2]}, {ag->vel[0], ag->vel[1], ag->vel[2]}};
+}
+
 void NavCrowd::wake(int slot) {
     if (parked_[static_cast<size_t>(slot)] == 0) return;
     parked_[static_cast<size_t>(slot)] = 0;

@@ -88,6 +88,13 @@ public:
     NavPoint velocity(NavAgentId id) const;
     // True while the agent is in the crowd (enabled, on the mesh, and a place was free).
     bool walking(NavAgentId id) const;
+    // The three above in one look-up: position and velocity are set only while walking.
+    struct Walk {
+        bool walking = false;
+        NavPoint position;
+        NavPoint velocity;
+    };
+    Walk walk(NavAgentId id) const;
 
     // Applies enable changes, feeds the next corners of each route and advances the crowd
     // by `dt` seconds. A non-positive or non-finite `dt` only applies the changes.

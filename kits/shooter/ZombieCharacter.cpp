@@ -33,8 +33,7 @@ float planarDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); 
 
 // Frames between poses of a zombie's limbs, by its distance in metres from the main camera:
 // far off, nobody sees the difference. Every frame when there is no camera to go by.
-int poseStride(const Scene& scene, Vec3 at) {
-    const Object* camera = scene.findByTag("MainCamera");
+int poseStride(const Object* camera, Vec3 at) {
     if (!camera) return 1;
     const float d = distance(camera->transform().position(), at);
     return d < 40 ? 1 : d < 80 ? 2 : 4;
@@ -222,7 +221,9 @@ void ZombieCharacter::animate() {
         v = agent->velocity();
     }
     const float speed = std::hypot(v.x, v.z);
-    animator->setStride(poseStride(*scene(), object().transform().position()));
+    Scene& scene = *this->scene();
+    animator->setStride(
+        poseStride(ShooterService::of(scene).mainCamera(scene, time().frameCount), object().transform().position()));
     switch (state_) {
     case ZombieState::Idle: animator->play(Clip::Idle); animator->setSpeed(1); break;
     case ZombieState::Wander:
