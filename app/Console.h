@@ -30,7 +30,7 @@ public:
 
     // Runs one script line. Returns an error message for a bad line (the run stops there),
     // which repeats at most a few hundred characters of it. `frames` and `run` stop early
-    // when a termination signal arrives (PrefsStore::terminationRequested).
+    // when a termination signal arrives (app::terminationRequested).
     std::optional<std::string> execute(std::string_view line);
 
     // The frame length `frames` and `run` use.

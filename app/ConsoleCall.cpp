@@ -5,9 +5,9 @@
 #include "app/Console.h"
 #include "app/ConsoleValue.h"
 #include "app/ScriptLexer.h"
+#include "app/TerminationSignal.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
-#include "engine/prefs/PrefsStore.h"
 #include "kits/vehicle/VehicleManager.h"
 
 namespace app {
@@ -49,7 +49,7 @@ void printConsoleLine(std::ostream& out, const nlohmann::json& value) {
 
 void ConsoleCall::runFrames(long long frames) const {
     // A long run stops at the frame a termination signal arrives; the caller commits.
-    for (long long i = 0; i < frames && !engine::PrefsStore::terminationRequested(); ++i) runtime_.frame(dt_);
+    for (long long i = 0; i < frames && !app::terminationRequested(); ++i) runtime_.frame(dt_);
 }
 
 engine::Object* resolveConsolePath(engine::Runtime& runtime, const std::string& path) {

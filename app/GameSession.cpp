@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/TerminationSignal.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/prefs/PrefsService.h"
@@ -59,7 +60,7 @@ std::optional<std::string> GameSession::open(const Options& o, bool windowed) {
     game::registerGameTypes();
     runtime_->setSeed(o.seed);
 
-    engine::PrefsStore::installTerminationCommit();
+    app::installTerminationHandler();
     std::string path = o.prefs.empty() ? engine::PrefsStore::defaultPath() : o.prefs;
     auto opened = engine::PrefsStore::open(path);
     if (!opened.warning.empty()) std::fprintf(stderr, "drivetown: %s\n", opened.warning.c_str());

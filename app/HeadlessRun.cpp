@@ -10,8 +10,8 @@
 #include "app/GameSession.h"
 #include "app/Run.h"
 #include "app/ScriptReader.h"
+#include "app/TerminationSignal.h"
 #include "app/replay/ReplayRecorder.h"
-#include "engine/prefs/PrefsStore.h"
 
 namespace app {
 
@@ -89,12 +89,12 @@ int runHeadless(const Options& o) {
             return closeWith(session, 2);
         }
         if (recorder && replay::changesTheGame(line)) recorder->action(line);
-        if (engine::PrefsStore::terminationRequested()) break;
+        if (app::terminationRequested()) break;
     }
-    if (engine::PrefsStore::terminationRequested()) {
+    if (app::terminationRequested()) {
         // Stopped from outside (in a line, or while waiting for one): what was played is
         // saved, and the status says a signal ended the run, as if it had not been caught.
-        int sig = engine::PrefsStore::terminationSignal();
+        int sig = app::terminationSignal();
         std::fprintf(stderr, "drivetown: stopped by signal %d at %s:%d\n", sig, name.c_str(), lineNo);
         saveRecording(recorder.get(), o.record);
         return closeWith(session, 128 + sig);

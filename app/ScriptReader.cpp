@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <istream>
 
-#include "engine/prefs/PrefsStore.h"
+#include "app/TerminationSignal.h"
 
 namespace app {
 
@@ -36,7 +36,7 @@ ScriptReader::Status ScriptReader::next(std::string& line) {
 TerminableInput::int_type TerminableInput::underflow() {
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
     for (;;) {
-        if (engine::PrefsStore::terminationRequested()) return traits_type::eof();
+        if (app::terminationRequested()) return traits_type::eof();
         pollfd p{fd_, POLLIN, 0};
         int ready = poll(&p, 1, 100);
         if (ready < 0 && errno != EINTR) return traits_type::eof();

@@ -12,9 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameSession.h"
+#include "app/TerminationSignal.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
-#include "engine/prefs/PrefsStore.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
@@ -236,7 +236,7 @@ int runSoak(const Options& options, const SoakOptions& s) {
                 fault = "frame " + std::to_string(frame) + ", scene " + std::to_string(scene->buildIndex()) +
                         ": not a finite transform at " + bad;
         }
-        if (engine::PrefsStore::terminationRequested()) break;
+        if (app::terminationRequested()) break;
     }
 
     // The headless audio output keeps the last seconds of sound it mixed (some 13 MB once

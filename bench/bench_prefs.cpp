@@ -1,5 +1,6 @@
-// Preferences store: the per-frame write of a value that has not changed (target <= 50 ns) and
-// the end-of-frame commit of 10 changed keys to a real file (target <= 2 ms).
+// Preferences store: the per-frame write of a value that has not changed (target <= 50 ns),
+// the end-of-frame commit of 10 changed keys to a real file (target <= 2 ms), and opening a
+// played game's store at start-up (target <= 2 ms).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -73,6 +74,17 @@ void BM_Commit10ChangedKeys(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Commit10ChangedKeys)->Unit(benchmark::kMicrosecond);
+
+// Start-up: opening a store of a few hundred entries, checked and loaded, and closing it.
+void BM_OpenPlayedStore(benchmark::State& state) {
+    TempStore t;
+    const std::string path = t.store->path();
+    for (auto _ : state) {
+        auto r = PrefsStore::open(path);
+        if (!r.store || r.store->keyCount() != 300) state.SkipWithError("the store did not open whole");
+    }
+}
+BENCHMARK(BM_OpenPlayedStore)->Unit(benchmark::kMicrosecond);
 
 // The frame's commit when nothing changed.
 void BM_CommitNothing(benchmark::State& state) {

@@ -1,8 +1,8 @@
 // The preferences store opening a file of arbitrary bytes. Whatever the bytes, open() either
 // uses the file, or moves it aside intact and starts a fresh store (with a warning), or reads
 // it without writing it (with a warning), or refuses it and leaves it untouched (with an
-// error); it never crashes. A commit that says it
-// saved must be read back by the next open.
+// error); it never crashes. A store made from the bytes takes a value, and a commit that says
+// it saved must be read back by the next open.
 #include <sqlite3.h>
 
 #include <cstdint>
@@ -15,6 +15,7 @@
 
 #include "engine/prefs/PrefsStore.h"
 #include "fuzz/FuzzTemp.h"
+#include "fuzz/SqliteArena.h"
 
 namespace {
 
@@ -22,12 +23,12 @@ namespace fs = std::filesystem;
 using engine::PrefsStore;
 
 // A broken promise is reported like a crash, naming the promise.
-#define REQUIRE(what)                                                  \
-    do {                                                               \
-        if (!(what)) {                                                 \
+#define REQUIRE(what)                                                \
+    do {                                                             \
+        if (!(what)) {                                               \
             std::fprintf(stderr, "prefs_fuzz: broken: %s\n", #what); \
-            std::abort();                                              \
-        }                                                              \
+            std::abort();                                            \
+        }                                                            \
     } while (0)
 
 // The file the damaged store was moved to, if there is one.
@@ -41,9 +42,15 @@ fs::path asideCopy() {
     return {};
 }
 
-// SQLite's pages and small allocations come from fixed buffers: the store's handling of the
-// file is what is fuzzed, and the sanitizer's allocator would otherwise spend a third of the
-// time on SQLite's mallocs. Set once, before SQLite starts.
+// SQLite keeps its pages in a fixed buffer and takes the rest of its memory from an arena of
+// its own (see SqliteArena.h): the store's handling of the file is what is fuzzed. Set once,
+// before SQLite starts.
+//
+// Files are locked the way a single process may: SQLite's own exclusive-lock file system,
+// which keeps the journal's index in memory rather than in a -shm file and takes no lock
+// twice. Only this process ever sees these files, and nothing an input holds reaches the
+// locking, which the store's tests cover against a second process; most of the system calls
+// per input went there.
 void configureSqlite() {
     static const bool done = [] {
         constexpr int kPageSlot = 4096 + 512;  // a default-sized page and its header
@@ -52,6 +59,8 @@ void configureSqlite() {
         sqlite3_config(SQLITE_CONFIG_PAGECACHE, pages.data(), kPageSlot, kPages);
         sqlite3_config(SQLITE_CONFIG_LOOKASIDE, 512, 256);
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        fuzz::SqliteArena::install();
+        if (sqlite3_vfs* exclusive = sqlite3_vfs_find("unix-excl")) sqlite3_vfs_register(exclusive, 1);
         return true;
     }();
     (void)done;
@@ -77,6 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool offline = !r.warning.empty() && aside.empty();
     if (!aside.empty()) REQUIRE(!r.warning.empty() && fuzz::readFile(aside) == bytes);
     if (offline) REQUIRE(fuzz::readFile(path) == bytes);
+    // A fresh store is the same whatever the input held: writing it and reading it back
+    // again would add nothing but time.
+    if (!aside.empty()) return 0;
 
     // Whatever it held, the store takes a new value and keeps it.
     const int value = r.store->getInt("fuzz.check", 0) == 7 ? 8 : 7;

@@ -7,10 +7,10 @@
 #include "app/Console.h"
 #include "app/GameSession.h"
 #include "app/Run.h"
+#include "app/TerminationSignal.h"
 #include "app/replay/EndState.h"
 #include "app/replay/ReplayPlayer.h"
 #include "app/replay/ReplayRun.h"
-#include "engine/prefs/PrefsStore.h"
 
 namespace app {
 
@@ -55,7 +55,7 @@ int runReplayHeadless(const Options& base, const std::string& path, const std::s
             std::fprintf(stderr, "drivetown: %s: %s\n", path.c_str(), e->c_str());
             return 1;
         }
-        if (engine::PrefsStore::terminationRequested()) return 1;
+        if (app::terminationRequested()) return 1;
     }
     if (replay::endStateDigest(session.runtime()) != r.endDigest) {
         std::fprintf(stderr, "drivetown: %s: the replay did not reach the end state it recorded\n", path.c_str());

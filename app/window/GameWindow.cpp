@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "app/TerminationSignal.h"
 #include "app/window/DrawDataRenderer.h"
 #include "app/window/ScreenshotFolder.h"
 #include "app/window/InterstitialView.h"
@@ -18,7 +19,6 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
-#include "engine/prefs/PrefsStore.h"
 #include "engine/render/ForwardRenderer.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/GraphicsQuality.h"
@@ -152,9 +152,9 @@ int GameWindow::run(const Options& o) {
             }
             return status;
         }
-        if (engine::PrefsStore::terminationRequested() || runtime().quitRequested()) break;
+        if (app::terminationRequested() || runtime().quitRequested()) break;
     }
-    return closeSession(/*tellPlayer=*/!engine::PrefsStore::terminationRequested());
+    return closeSession(/*tellPlayer=*/!app::terminationRequested());
 }
 
 int GameWindow::closeSession(bool tellPlayer) {

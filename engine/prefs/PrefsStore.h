@@ -6,18 +6,19 @@
 // dirty key in one transaction. The database runs in WAL mode with synchronous=NORMAL, so a
 // crash loses at most the changes since the last commit and never damages the file.
 //
+// This class decides what to do when the file misbehaves; PrefsCache holds the values,
+// PrefsDatabase talks to SQLite, and moveDamagedFileAside keeps a damaged file for recovery.
+//
 // How the runtime drives it (all calls on the main thread):
 //   - open once at start-up: `PrefsStore::open(path)`. Print `warning` on stderr when it is
 //     set. On `error`, print it and carry on with `PrefsStore::open(":memory:")`, which keeps
 //     nothing but never fails, so a store that cannot be read is never written over.
-//   - `PrefsStore::installTerminationCommit()` once, before the frame loop (before SDL_Init,
-//     whose own handlers then stay out of the way; installed later, it replaces them).
 //   - `commit()` at the end of every frame and when the application is paused or sent to the
-//     background; `commitBeforeExit()` at quit. Print `CommitResult::message` when it is not
-//     empty: a failure is reported once, and once more when saving works again. What is still
-//     dirty after commitBeforeExit() is lost: tell the user how many and `CommitResult::why`.
-//   - check `PrefsStore::terminationRequested()` once per frame; when true, leave the loop,
-//     commit, and exit normally. The destructor commits once more as a last resort.
+//     background; `commitBeforeExit()` at quit, and on the way out after a termination signal.
+//     Print `CommitResult::message` when it is not empty: a failure is reported once, and once
+//     more when saving works again. What is still dirty after commitBeforeExit() is lost: tell
+//     the user how many and `CommitResult::why`. The destructor commits once more as a last
+//     resort.
 //
 // Type conversion: an int entry read with getFloat() gives the int converted to float. A float
 // entry reads as an int only when it holds a whole number in the int range (1.0 is 1); any
@@ -27,24 +28,21 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
+#include "engine/prefs/PrefsCache.h"
+#include "engine/prefs/PrefsDatabase.h"
 
 namespace engine {
 
 class PrefsStore {
 public:
     // What a key holds.
-    enum class ValueType : std::uint8_t { Absent, Int, Float };
+    using ValueType = PrefsValueType;
 
     // Outcome of open(). Exactly one of `store` and `error` is set.
     struct OpenResult;
@@ -61,14 +59,7 @@ public:
     };
 
     // Work done against the database since open, for tests and diagnostics.
-    struct Counters {
-        // sqlite3_step calls made, including those of open().
-        std::uint64_t statements = 0;
-        // Rows inserted or updated by commits.
-        std::uint64_t rowsWritten = 0;
-        // Transactions committed successfully.
-        std::uint64_t commits = 0;
-    };
+    using Counters = PrefsDatabase::Counters;
 
     // Opens or creates the store at `path` and loads every entry into the cache. ":memory:"
     // keeps nothing past this object. A file that is not a readable store of ours (not a
@@ -76,7 +67,7 @@ public:
     // (with its -wal and -shm files) and a fresh store is started; `warning` then says so.
     // A file that cannot be written now (a read-only folder, a full disk) but can be read is
     // opened from what it holds: `warning` says so, and every commit tries to reach the file
-    // again (at most once a second) until one saves. A file that cannot be read at all, is
+    // again (at most twice a second) until one saves. A file that cannot be read at all, is
     // locked, was written by a newer version, or is another program's database (tables, but
     // none of ours) is left untouched and reported in `error`.
     [[nodiscard]] static OpenResult open(const std::string& path);
@@ -84,14 +75,6 @@ public:
     // `$XDG_DATA_HOME/drivetown/prefs.sqlite3`, else `~/.local/share/drivetown/prefs.sqlite3`.
     // Creates the folder; if that fails the path is still returned and open() reports it.
     static std::string defaultPath();
-
-    // Installs SIGTERM and SIGINT handlers that only set a flag (async-signal-safe). A second
-    // such signal while the flag is set ends the process at once with the default action.
-    static void installTerminationCommit();
-    // True once SIGTERM or SIGINT arrived after installTerminationCommit().
-    static bool terminationRequested();
-    // The signal that asked for termination, 0 before one did.
-    static int terminationSignal();
 
     ~PrefsStore();
     PrefsStore(const PrefsStore&) = delete;
@@ -109,8 +92,8 @@ public:
 
     // A later read in the same run returns the value; commit() makes it last. A NaN cannot be
     // stored (the database would turn it into NULL), so setFloat ignores it.
-    void setInt(std::string_view key, int value);
-    void setFloat(std::string_view key, float value);
+    void setInt(std::string_view key, int value) { cache_.setInt(key, value); }
+    void setFloat(std::string_view key, float value) { cache_.setFloat(key, value); }
 
     // Writes every dirty key in one transaction. On failure the values stay dirty. A store
     // file deleted or moved away while the game runs is written anew at its path, in full.
@@ -122,98 +105,41 @@ public:
     // A replay keeps the stored values its run started from. While tracking, the first use of
     // each key is noted; a first use that is a read of a present key is kept with the value it
     // found (a key written before any read needs no starting value).
-    struct StoredValue {
-        std::string key;
-        ValueType type = ValueType::Int;
-        int i = 0;
-        float f = 0.0f;
-    };
-    void trackFirstReads(bool on) { tracking_ = on; }
-    const std::vector<StoredValue>& firstReads() const { return firstReads_; }
+    using StoredValue = PrefsCache::StoredValue;
+    void trackFirstReads(bool on) { cache_.trackFirstReads(on); }
+    const std::vector<StoredValue>& firstReads() const { return cache_.firstReads(); }
 
     // Keys changed since the last successful commit.
-    std::size_t dirtyCount() const { return dirty_.size(); }
+    std::size_t dirtyCount() const { return cache_.dirty().size(); }
     // Keys held; for a store opened empty, the keys this run wrote.
-    std::size_t keyCount() const { return entries_.size(); }
-    const Counters& counters() const { return counters_; }
+    std::size_t keyCount() const { return cache_.size(); }
+    const Counters& counters() const { return db_.counters(); }
     const std::string& path() const { return path_; }
 
 private:
-    struct Entry {
-        ValueType type = ValueType::Int;
-        bool dirty = false;
-        int i = 0;
-        float f = 0.0f;
-    };
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    using Map = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
+    explicit PrefsStore(std::string path) : path_(path), db_(std::move(path)) {}
 
-    explicit PrefsStore(std::string path);
-
-    const Entry* find(std::string_view key) const;
-    // Tracking first uses: `read` is the entry a read found (null for a write or an absent key).
-    void noteUse(std::string_view key, const Entry* read, bool isRead) const;
-    void markDirty(Map::value_type& kv);
-
-    // Open steps; each returns an empty string on success, else what went wrong, and sets
-    // corrupt_ when the file itself is at fault.
-    std::string connect();
-    std::string load();
-    // Loads the entries from a read-only connection, then closes it.
-    std::string loadReadOnly();
-    // While offline: connects again, at most once a second. True when connected.
-    bool reconnect();
-    std::string run(const char* sql, std::string* out = nullptr);
-    // Why a database with no table of ours must not become one: it holds another program's
-    // tables. Empty for an empty database.
-    std::string refuseForeign();
-    // Writes the dirty keys through the open connection.
+    // Connects and loads; an empty string on success, else what went wrong.
+    std::string connectAndLoad();
+    // Writes the dirty keys through the open connection, with the messages of a failure and
+    // of saving again.
     CommitResult writeDirty();
-    // sqlite3_step, counted.
-    int step(sqlite3_stmt* s);
-    // Remembers a failed call's result code and the system error behind it.
-    void noteFailure(int rc);
-    std::string lastError() const;
-    // A failed step in a few words for the player: "disk full", "locked by another program".
-    std::string describeFailure() const;
-    // True when the file the connection writes is no longer at path_ (deleted or moved away).
-    bool fileMoved() const;
-    // Connects afresh at path_ and marks every entry dirty, so the next commit writes them all.
-    bool startAnew();
-    void close();
+    // The file was deleted or moved away under the connection: starts it anew at path_.
+    CommitResult writeAnew();
+    // While offline: connects again, at most twice a second. True when connected.
+    bool reconnect();
 
     std::string path_;
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* begin_ = nullptr;
-    sqlite3_stmt* upsert_ = nullptr;
-    sqlite3_stmt* commitStmt_ = nullptr;
-    sqlite3_stmt* rollback_ = nullptr;
-    Map entries_;
-    // Node pointers stay valid while the map rehashes, so dirty keys are kept by address.
-    std::vector<Map::value_type*> dirty_;
-    Counters counters_;
+    PrefsCache cache_;
+    PrefsDatabase db_;
     // True from a failed commit until the next successful one (failures are reported once).
     bool failing_ = false;
-    // Why open() refused the file: it is damaged (move it aside) rather than unreachable.
-    bool corrupt_ = false;
-    // SQLite's primary result code of the last failed step of opening.
-    int openFailure_ = 0;
-    // The operating system's error number of that failure, when it had one.
-    int openErrno_ = 0;
-    // Why the last connect() failed, in the words of describeFailure().
-    std::string connectFailure_;
-    // Opened from a read-only look at the file, which could not be written then; commits try
-    // to connect again.
+    // The file could not be written when last tried; commits try to connect again.
     bool offline_ = false;
+    // Why the last connection failed, in the words of PrefsDatabase::failure().
+    std::string connectFailure_;
     // Steady-clock seconds of the last try to connect again.
     double lastReconnect_ = -1e9;
-    // First uses while tracking (see trackFirstReads).
-    bool tracking_ = false;
-    mutable std::unordered_map<std::string, bool, KeyHash, std::equal_to<>> used_;
-    mutable std::vector<StoredValue> firstReads_;
 };
 
 struct PrefsStore::OpenResult {

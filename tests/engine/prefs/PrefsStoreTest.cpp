@@ -114,26 +114,6 @@ TEST_F(PrefsStoreTest, CommittedValuesReachAnotherProcessAndUncommittedOnesDoNot
     EXPECT_EQ(code, 0);
 }
 
-class PrefsTermination : public PrefsStoreTest, public ::testing::WithParamInterface<int> {};
-
-TEST_P(PrefsTermination, SignalOnlyRaisesTheFlagSoTheLoopCanCommit) {
-    int sig = GetParam();
-    int code = inChild([&] {
-        PrefsStore::installTerminationCommit();
-        auto r = PrefsStore::open(path_);
-        if (!r.store) std::_Exit(1);
-        r.store->setInt("Ind", 3);
-        std::raise(sig);
-        // The frame loop's end-of-frame check.
-        if (!PrefsStore::terminationRequested()) std::_Exit(2);
-        std::_Exit(r.store->commit().saved ? 0 : 3);
-    });
-    ASSERT_EQ(code, 0);
-    EXPECT_EQ(openOk()->getInt("Ind"), 3);
-}
-
-INSTANTIATE_TEST_SUITE_P(Signals, PrefsTermination, ::testing::Values(SIGTERM, SIGINT));
-
 TEST_F(PrefsStoreTest, AbsentKeysGiveDefaultsAndTypesConvertOnRead) {
     auto check = [](const PrefsStore& s) {
         EXPECT_FALSE(s.hasKey("absent"));
