@@ -9,6 +9,7 @@
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
+#include "engine/core/Math.h"
 #include "engine/nav/NavTileBuilder.h"
 
 namespace engine {
