@@ -78,7 +78,7 @@ std::optional<std::string> GameSession::open(const Options& o, bool windowed) {
     if (!audio.loadClips(engine::ClipLibrary::defaultPath(), problems)) return joinLines(problems);
     if (windowed) {
         std::string warning;
-        if (!audio.openDevice(warning) && !warning.empty()) std::fprintf(stderr, "drivetown: %s\n", warning.c_str());
+        if (!audio.openDevice(audioDevice_, warning) && !warning.empty()) std::fprintf(stderr, "drivetown: %s\n", warning.c_str());
     }
 
     // Headless runs repeat exactly: background loads finish in the frame that starts them.

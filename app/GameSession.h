@@ -10,6 +10,7 @@
 
 #include "app/Console.h"
 #include "app/Options.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/settings/Settings.h"
 
@@ -29,6 +30,9 @@ public:
     // Runs inside open() once the store and services are up, just before the first scene
     // loads (a replay records or seeds what the run reads from there on).
     void setBeforeFirstScene(std::function<void(engine::Runtime&)> f) { beforeFirstScene_ = std::move(f); }
+    // The sound device a windowed run opens (the window's SDL output); without one, or
+    // headless, the mix is not played.
+    void setAudioDevice(engine::AudioSystem::DeviceOpener open) { audioDevice_ = std::move(open); }
     // The runtime is told the game quits, which commits the store a last time. What could
     // not be saved and why ("3 changes were not saved to PATH: disk full"), else nothing;
     // only the first call answers.
@@ -49,6 +53,7 @@ private:
     std::string settingsPath_;
     engine::Settings savedSettings_, settings_;
     std::function<void(engine::Runtime&)> beforeFirstScene_;
+    engine::AudioSystem::DeviceOpener audioDevice_;
 };
 
 }  // namespace app

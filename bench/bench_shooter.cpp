@@ -88,6 +88,7 @@ struct ZombieTown {
             animators.push_back(&z.addComponent<Animator>());
             z.addComponent<Ragdoll>();
             zombies.push_back(&z.addComponent<ZombieCharacter>());
+            zombies.back()->targetTag = "Player1";
         }
         for (int i = 0; i < 360; ++i) runtime.frame(kFrame);
     }

@@ -3,7 +3,10 @@
 #include <mutex>
 
 #include "engine/core/Registry.h"
+#include "engine/render/FollowCamera.h"
+#include "game/GameTags.h"
 #include "kits/KitTypes.h"
+#include "kits/shooter/PlayerTags.h"
 
 namespace game {
 
@@ -36,6 +39,9 @@ void registerGameTypes() {
     kits::registerKitTypes();
     static std::once_flag once;
     std::call_once(once, [] {
+        // Before any scene builds a camera or a zombie: they start with these.
+        engine::FollowCamera::setDefaultTargetTags({std::string(tags::kCar), std::string(tags::kWalker)});
+        kits::shooter::setPlayerTags({.walker = std::string(tags::kWalker), .car = std::string(tags::kCar)});
         for (AreaRegistration a : kAreas)
             if (a) a(engine::Registry::instance());
     });

@@ -13,8 +13,8 @@
 #include "engine/prefs/PrefsService.h"
 #include "engine/scene/ContentDir.h"
 #include "engine/scene/SceneLoadService.h"
+#include "kits/ads/AdSdk.h"
 #include "kits/ads/AppKeySetting.h"
-#include "kits/ads/LocalAdNetwork.h"
 
 namespace app::replay {
 
@@ -57,7 +57,7 @@ bool ReplayPlayer::windowOnly(const std::string& line) {
     const auto& w = lexed.line.words;
     if (lexed.error || w.empty()) return false;
     if (w[0] == kCloseAdvert) {
-        kits::ads::LocalAdNetwork::of(runtime_).closeInterstitial();
+        kits::ads::adSdk(runtime_).closeInterstitial();
         return true;
     }
     if (w[0] != "field-insert" && w[0] != "field-erase" && w[0] != "field-end") return false;

@@ -21,6 +21,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/render/FollowCamera.h"
+#include "game/GameTags.h"
 
 namespace app {
 
@@ -61,7 +62,7 @@ private:
     static engine::Object* target(engine::Runtime& rt, engine::Object* cam) {
         if (auto* follow = cam ? cam->getComponent<engine::FollowCamera>() : nullptr)
             if (engine::Object* o = follow->target()) return o;
-        return rt.scene() ? rt.scene()->findByTag("Player") : nullptr;
+        return rt.scene() ? rt.scene()->findByTag(game::tags::kCar) : nullptr;
     }
     GameWindow& window_;
 };

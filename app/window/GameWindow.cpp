@@ -17,6 +17,7 @@
 #include "app/window/WindowIcon.h"
 #include "app/window/WindowKeys.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/SdlAudioOutput.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/render/ForwardRenderer.h"
@@ -28,7 +29,8 @@
 #include "engine/render/Screenshot.h"
 #include "engine/scene/ContentDir.h"
 #include "engine/settings/SettingsService.h"
-#include "kits/ads/LocalAdNetwork.h"
+#include "game/GameTags.h"
+#include "kits/ads/AdSdk.h"
 
 namespace app {
 
@@ -97,6 +99,7 @@ std::optional<std::string> GameWindow::open(const Options& o, bool hidden) {
     textures_ = std::make_unique<WidgetTextures>(engine::ContentDir::standard().root);
     painter_ = std::make_unique<WidgetPainter>(fonts_, textures_.get());
 
+    session_.setAudioDevice(engine::openSdlAudioOutput);
     if (auto e = session_.open(o, /*windowed=*/true)) return e;
     auto& assets = runtime().services().emplace<engine::RenderAssets>();
     sceneRenderer_ = std::make_unique<engine::SceneRenderer>(*forward_, assets);
@@ -268,7 +271,7 @@ void GameWindow::frame(float secondsLong) {
 }
 
 bool GameWindow::interstitialShowing() {
-    auto* ads = runtime().service<kits::ads::LocalAdNetwork>();
+    auto* ads = kits::ads::findAdSdk(runtime());
     return ads && ads->interstitialShowing();
 }
 
@@ -288,7 +291,7 @@ void GameWindow::syncPointerModes() {
 
 bool GameWindow::hasPlayer() const {
     engine::Scene* s = const_cast<GameWindow*>(this)->runtime().scene();
-    return s && (s->findByTag("Player") || s->findByTag("Player1"));
+    return s && (s->findByTag(game::tags::kCar) || s->findByTag(game::tags::kWalker));
 }
 
 std::string GameWindow::screenshotFolder() { return app::screenshotFolder(); }

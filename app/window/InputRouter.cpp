@@ -11,7 +11,7 @@
 #include "engine/settings/SettingsService.h"
 #include "engine/ui/UiLayout.h"
 #include "game/platform/ShooterKit.h"
-#include "kits/ads/LocalAdNetwork.h"
+#include "kits/ads/AdSdk.h"
 
 namespace app {
 
@@ -108,13 +108,13 @@ bool InputRouter::inMenu() const {
 }
 
 bool InputRouter::advertShowing() const {
-    auto* ads = runtime_.service<kits::ads::LocalAdNetwork>();
+    auto* ads = kits::ads::findAdSdk(runtime_);
     return ads && ads->interstitialShowing();
 }
 
 void InputRouter::closeAdvert() {
     if (userAction_) userAction_("close-advert");
-    runtime_.service<kits::ads::LocalAdNetwork>()->closeInterstitial();
+    kits::ads::findAdSdk(runtime_)->closeInterstitial();
 }
 
 bool InputRouter::playerOnFoot() const { return game::ShooterKit(&runtime_).playerOnFoot(); }

@@ -19,8 +19,4 @@ public:
     virtual const char* kind() const = 0;
 };
 
-// Opens the sound device when `wantDevice` (the windowed game); if that fails, or headless,
-// returns a null output, and in the failure case sets `warning` to say why.
-std::unique_ptr<AudioOutput> openAudioOutput(Mixer& mixer, bool wantDevice, std::string& warning);
-
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/audio/AudioSystem.h"
 
 #include "engine/audio/NullAudioOutput.h"
-#include "engine/audio/SdlAudioOutput.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -15,10 +14,11 @@ bool AudioSystem::loadClips(const std::string& path, std::vector<std::string>& e
     return clips_.loadFile(path, errors);
 }
 
-bool AudioSystem::openDevice(std::string& warning) {
-    if (dynamic_cast<SdlAudioOutput*>(output_.get())) return true;
+bool AudioSystem::openDevice(const DeviceOpener& open, std::string& warning) {
+    if (!nullOutput()) return true;
     std::string error;
-    auto device = SdlAudioOutput::open(mixer_, error);
+    std::unique_ptr<AudioOutput> device = open ? open(mixer_, error) : nullptr;
+    if (!device && error.empty()) error = "no sound device";
     if (!device) {
         warning = error + "; sound is mixed but not played";
         return false;

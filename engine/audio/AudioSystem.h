@@ -1,11 +1,14 @@
 // The runtime's sound: the mixer, the clip library and the output, as one runtime service.
 //
 // The front end adds it once (runtime.services().emplace<AudioSystem>(runtime)), loads the
-// clips and, in the window, opens the device; headless it keeps the null output, which
-// plays the voices on without computing their samples unless asked to capture them. Audio sources and kit voices find it with
-// runtime()->service<AudioSystem>(); without one they stay silent (but still report plays).
+// clips and, in the window, opens the device it is given (the SDL output, which the headless
+// runtime does not link); headless it keeps the null output, which plays the voices on
+// without computing their samples unless asked to capture them. Audio sources and kit voices
+// find it with runtime()->service<AudioSystem>(); without one they stay silent (but still
+// report plays).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,9 +32,11 @@ public:
     // Loads the clip recipes (content/sounds.json by default); false with every problem in
     // `errors` when the file is bad, and then the clips loaded before stay.
     bool loadClips(const std::string& path, std::vector<std::string>& errors);
-    // Switches to the sound device; on failure keeps the null output and sets `warning`.
-    // Returns true when the device is open.
-    bool openDevice(std::string& warning);
+    // Opens a sound device that plays `mixer`: null, with `error` set, when there is none.
+    using DeviceOpener = std::function<std::unique_ptr<AudioOutput>(Mixer& mixer, std::string& error)>;
+    // Switches to the device `open` gives; on failure keeps the null output and sets
+    // `warning`. Returns true when a device is in use (already, or now).
+    bool openDevice(const DeviceOpener& open, std::string& warning);
 
     Mixer& mixer() { return mixer_; }
     ClipLibrary& clips() { return clips_; }

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include "engine/audio/Mixer.h"
-#include "engine/audio/NullAudioOutput.h"
 
 namespace engine {
 
@@ -57,13 +56,8 @@ void SdlAudioOutput::callback(void* user, uint8_t* stream, int bytes) {
     mixer->mix(reinterpret_cast<float*>(stream), frames);
 }
 
-std::unique_ptr<AudioOutput> openAudioOutput(Mixer& mixer, bool wantDevice, std::string& warning) {
-    if (wantDevice) {
-        std::string error;
-        if (auto out = SdlAudioOutput::open(mixer, error)) return out;
-        warning = error + "; sound is mixed but not played";
-    }
-    return std::make_unique<NullAudioOutput>(mixer);
+std::unique_ptr<AudioOutput> openSdlAudioOutput(Mixer& mixer, std::string& error) {
+    return SdlAudioOutput::open(mixer, error);
 }
 
 }  // namespace engine

@@ -36,4 +36,7 @@ private:
     int bufferFrames_;
 };
 
+// SdlAudioOutput::open as an AudioSystem::DeviceOpener: the window's sound device.
+std::unique_ptr<AudioOutput> openSdlAudioOutput(Mixer& mixer, std::string& error);
+
 }  // namespace engine

@@ -24,10 +24,10 @@ struct HandleId {
 
 class HandleTable {
 public:
-    // Inline: every Ref read goes through it.
+    // Inline: every Ref read passes here. Deliberately never destroyed, since handles may
+    // be released by static destructors.
     static HandleTable& instance() {
-        // Deliberately never destroyed: handles may be released by static destructors.
-        static HandleTable* table = new HandleTable();
+        static HandleTable* const table = new HandleTable();
         return *table;
     }
 

@@ -64,6 +64,10 @@ public:
     uint64_t worldVersion() const;
     // The world position and rotation with worldVersion() as of them, in one walk of the chain.
     uint64_t worldPose(Vec3& position, Quat& rotation) const;
+    // The stamp of this transform's own last change (its values or its parent), the chain
+    // above left out: with the parent's worldVersion() it gives this one's, for code that
+    // watches many siblings at once.
+    uint64_t ownStamp() const { return stamp_; }
     // Counts changes to this transform's own values.
     uint32_t version() const { return version_; }
 

@@ -420,7 +420,6 @@ void PhysicsSystem::syncBeforeStep() {
                 limbs->reach = std::max(limbs->reach,
                                         distance(character->transform().position(), position) + body.boundingRadius());
     }
-    prune(standalone_);
     for (auto& ref : standalone_) {
         Collider& c = *ref.get();
         uint64_t version = c.object().transform().worldVersion();

@@ -149,6 +149,7 @@ void PhysicsWorld::step(float dt) {
 
 void PhysicsWorld::internalTick(btDynamicsWorld* world, float) {
     auto* self = static_cast<PhysicsWorld*>(world->getWorldUserInfo());
+    ++self->ticks_;
     self->contacts_.update(*self->dispatcher_);
 }
 

@@ -118,6 +118,8 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     ContactTracker contacts_;
+    // Internal ticks run so far.
+    uint64_t ticks_ = 0;
     std::unordered_set<PhysicsBody*> bodies_;
     std::unordered_set<RaycastVehicle*> vehicles_;
     std::unordered_set<PhysicsJoint*> joints_;

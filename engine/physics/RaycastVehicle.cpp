@@ -9,7 +9,7 @@
 namespace engine {
 
 RaycastVehicle::RaycastVehicle(PhysicsWorld& world, PhysicsBody& chassis) : world_(&world), chassis_(&chassis) {
-    raycaster_ = std::make_unique<VehicleRaycaster>(world.bullet(), &chassis.bullet());
+    raycaster_ = std::make_unique<VehicleRaycaster>(world.bullet(), &chassis.bullet(), world.ticks_);
     btRaycastVehicle::btVehicleTuning tuning;
     vehicle_ = std::make_unique<btRaycastVehicle>(tuning, &chassis.bullet(), raycaster_.get());
     // Right, up, forward: X, Y, Z.

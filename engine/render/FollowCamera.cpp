@@ -21,7 +21,16 @@ float angleDelta(float from, float to) {
     return d;
 }
 
+std::vector<std::string>& followCameraDefaultTags() {
+    static std::vector<std::string> tags;
+    return tags;
+}
+
 }  // namespace
+
+void FollowCamera::setDefaultTargetTags(std::vector<std::string> tags) { followCameraDefaultTags() = std::move(tags); }
+
+const std::vector<std::string>& FollowCamera::defaultTargetTags() { return followCameraDefaultTags(); }
 
 Object* FollowCamera::target() const {
     Scene* s = scene();

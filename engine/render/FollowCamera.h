@@ -2,9 +2,10 @@
 // object) it places its own object behind and above the target and looks at it.
 //
 // The target is the first live object carrying the first tag of `targetTags` that has one
-// ("Player", the car, then "Player1", the walker), looked up afresh every frame, so the view
-// passes from the car to the walker and back as they are shown and hidden. With no target
-// the camera stays where it is.
+// (in this game, its car, then its walker), looked up afresh every frame, so the view passes
+// from the car to the walker and back as they are shown and hidden. The tags are the game's:
+// each camera starts with those it handed in (setDefaultTargetTags). With no target the
+// camera stays where it is.
 //
 // Only the target's heading counts (its forward flattened onto the ground), so a car that
 // rolls or flips does not turn the view over. The camera's heading and height follow the
@@ -25,7 +26,7 @@ class Registry;
 
 class FollowCamera : public Behaviour {
 public:
-    std::vector<std::string> targetTags{"Player", "Player1"};
+    std::vector<std::string> targetTags = defaultTargetTags();
     // Behind the target along the ground, metres.
     float distance = 6.5f;
     // Above the target, metres.
@@ -43,6 +44,11 @@ public:
 
     // The object followed this frame, or null.
     Object* target() const;
+
+    // The tags a new camera follows: none until the game hands its own in, once, before its
+    // scenes load.
+    static void setDefaultTargetTags(std::vector<std::string> tags);
+    static const std::vector<std::string>& defaultTargetTags();
 
 private:
     bool placed_ = false;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/core/Math.h"
+
 namespace engine {
 
 namespace {

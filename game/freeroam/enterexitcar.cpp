@@ -3,12 +3,13 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
+#include "game/GameTags.h"
 
 namespace game {
 
 namespace {
 
-bool isWalker(const engine::Collider& c) { return c.object().compareTag("Player1"); }
+bool isWalker(const engine::Collider& c) { return c.object().compareTag(tags::kWalker); }
 
 }  // namespace
 

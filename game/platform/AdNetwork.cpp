@@ -2,12 +2,11 @@
 
 #include "engine/core/Runtime.h"
 #include "kits/ads/AppKeySetting.h"
-#include "kits/ads/LocalAdNetwork.h"
 
 namespace game {
 
 AdNetwork::AdNetwork(engine::Runtime* runtime)
-    : sdk_(runtime ? &kits::ads::LocalAdNetwork::of(*runtime) : nullptr) {}
+    : sdk_(runtime ? &kits::ads::adSdk(*runtime) : nullptr) {}
 
 void AdNetwork::initialize(int adTypes, kits::ads::InitListener& listener) {
     // Read at each initialise, so a key set while the game runs is used by the next scene.

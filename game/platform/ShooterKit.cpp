@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/CharacterController.h"
+#include "game/GameTags.h"
 #include "kits/shooter/ShooterPlayer.h"
 #include "kits/shooter/ShooterService.h"
 
@@ -14,7 +15,7 @@ namespace game {
 
 engine::Object* ShooterKit::player() const {
     engine::Scene* scene = runtime_ ? runtime_->scene() : nullptr;
-    return scene ? scene->findByTag(kits::shooter::kPlayerTag) : nullptr;
+    return scene ? scene->findByTag(tags::kWalker) : nullptr;
 }
 
 bool ShooterKit::playerOnFoot() const {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Registry.h"
 #include "engine/physics/Collider.h"
+#include "game/GameTags.h"
 #include "game/racing/AIDIFFICULT.h"
 #include "game/state/money.h"
 
@@ -42,7 +43,7 @@ const Prize* prizeFor(int32_t place, int32_t level) {
 }  // namespace
 
 void FinishTrigger::onTriggerEnter(engine::Collider& other) {
-    if (!other.object().compareTag("Player")) return;
+    if (!other.object().compareTag(tags::kCar)) return;
     if (!triggers) return;
     triggers->hide();
     const int32_t level = AIDIFFICULT::Difficult;

@@ -53,17 +53,20 @@ float RaceStandings::progress(engine::Object& car, Tracked& state, const std::ve
 }
 
 void RaceStandings::update() {
-    std::vector<Vec3> line;
-    if (engine::Object* root = centreLine.get())
-        for (const auto& child : root->children()) line.push_back(child->transform().position());
+    if (line_.update(centreLine.get())) {
+        const std::vector<Vec3>& line = line_.points();
+        along_.resize(line.size());
+        lapLength_ = 0;
+        for (size_t i = 0; i < line.size(); ++i) {
+            along_[i] = lapLength_;
+            lapLength_ += engine::length(groundOf(line[(i + 1) % line.size()] - line[i]));
+        }
+    }
+    const std::vector<Vec3>& line = line_.points();
+    const std::vector<float>& along = along_;
+    const float lapLength = lapLength_;
     engine::Object* player = vehicles().activeVehicle().object();
     if (line.size() < 2 || !player) return;
-    std::vector<float> along(line.size());
-    float lapLength = 0;
-    for (size_t i = 0; i < line.size(); ++i) {
-        along[i] = lapLength;
-        lapLength += engine::length(groundOf(line[(i + 1) % line.size()] - line[i]));
-    }
     tracked_.resize(1 + opponents.size());
     float mine = progress(*player, tracked_[0], line, along, lapLength);
     int place = 1, cars = 1;

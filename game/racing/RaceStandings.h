@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ChildPositions.h"
 #include "engine/ui/Text.h"
 #include "game/platform/GameBehaviour.h"
 
@@ -42,6 +43,10 @@ private:
     float progress(engine::Object& car, Tracked& state, const std::vector<engine::Vec3>& line,
                    const std::vector<float>& along, float lapLength);
 
+    // The centre line's points, and each one's distance from the first along the loop.
+    engine::ChildPositions line_;
+    std::vector<float> along_;
+    float lapLength_ = 0;
     std::vector<Tracked> tracked_;  // the player's car first, then the opponents
     int place_ = 0;
 };

@@ -2,11 +2,12 @@
 
 #include "engine/core/Registry.h"
 #include "engine/physics/Collider.h"
+#include "game/GameTags.h"
 
 namespace game {
 
 void TriggerChackPlayer::onTriggerEnter(engine::Collider& other) {
-    if (!other.object().compareTag("Player")) return;
+    if (!other.object().compareTag(tags::kCar)) return;
     if (!ChackPlayer1) return;
     ChackPlayer1->hide();
     if (!ChackPlayer2) return;

@@ -2,17 +2,18 @@
 
 #include "engine/core/Registry.h"
 #include "engine/physics/Collider.h"
+#include "game/GameTags.h"
 
 namespace game {
 
 void TriggerChackPoint::onTriggerEnter(engine::Collider& other) {
-    if (other.object().compareTag("AI")) {
+    if (other.object().compareTag(tags::kOpponent)) {
         if (!ChackAI1) return;
         ChackAI1->hide();
         if (!ChackAI2) return;
         ChackAI2->show();
     }
-    if (other.object().compareTag("Player")) {
+    if (other.object().compareTag(tags::kCar)) {
         if (!ChackAI2) return;
         ChackAI2->show();
     }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Registry.h"
 #include "engine/physics/Collider.h"
+#include "game/GameTags.h"
 
 namespace game {
 
@@ -14,12 +15,12 @@ void TriggerNumRacing::count() {
 }
 
 void TriggerNumRacing::onTriggerEnter(engine::Collider& other) {
-    if (other.object().compareTag("AI")) {
+    if (other.object().compareTag(tags::kOpponent)) {
         count();
         if (!NumText) return;
         NumText->text = std::to_string(Num);
     }
-    if (other.object().compareTag("Player")) {
+    if (other.object().compareTag(tags::kCar)) {
         count();
         if (!NumText) return;
         NumText->text = std::to_string(Num) + "th-Place";

@@ -2,6 +2,7 @@
 
 #include "engine/core/Registry.h"
 #include "engine/physics/CharacterController.h"
+#include "game/GameTags.h"
 #include "game/platform/ShooterKit.h"
 
 namespace game {
@@ -14,14 +15,14 @@ constexpr float kKnockDownKmh = 10.0f;
 }  // namespace
 
 void TrigZombieDeath::onTriggerEnter(engine::Collider& other) {
-    if (!other.object().compareTag("Player")) return;
+    if (!other.object().compareTag(tags::kCar)) return;
     ActiveVehicle car = vehicles().activeVehicle();
     if (!car || !(car.speedKmh() >= kKnockDownKmh)) return;
     if (engine::CharacterController* controller = ShooterKit::controller(object())) controller->setEnabled(false);
 }
 
 void TrigZombieDeath::onTriggerExit(engine::Collider& other) {
-    if (!other.object().compareTag("Player")) return;
+    if (!other.object().compareTag(tags::kCar)) return;
     if (engine::CharacterController* controller = ShooterKit::controller(object())) controller->setEnabled(true);
 }
 

@@ -2,11 +2,12 @@
 
 #include "engine/core/Registry.h"
 #include "engine/physics/Collider.h"
+#include "game/GameTags.h"
 
 namespace game {
 
 void ZombieRagdoll::onCollisionEnter(engine::Collider& other) {
-    if (!other.object().compareTag("Player") || !anim) return;
+    if (!other.object().compareTag(tags::kCar) || !anim) return;
     anim->setEnabled(false);
     startSequence(stand());
 }

@@ -6,6 +6,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "game/GameTags.h"
 #include "game/platform/ShooterKit.h"
 #include "game/zombies/CarShove.h"
 #include "game/zombies/Zombie.h"
@@ -129,7 +130,7 @@ void zombieSpawn::update() {
 }
 
 void zombieSpawn::onCollisionEnter(engine::Collider& other) {
-    if (!other.object().compareTag("Player")) return;
+    if (!other.object().compareTag(tags::kCar)) return;
     ActiveVehicle car = vehicles().activeVehicle();
     if (!car) return;
     const float speed = approachKnown_ ? approachKmh_ : car.speedKmh();

@@ -1,5 +1,5 @@
 // The advertising kit's entry in the registry. The kit adds no components: its SDK is a
-// runtime-wide service (LocalAdNetwork::of), reached by the game through its facade.
+// runtime-wide service (adSdk() in AdSdk.h), reached by the game through its facade.
 #include "engine/core/Registry.h"
 
 namespace kits::ads {

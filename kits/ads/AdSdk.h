@@ -1,6 +1,8 @@
 // The advertising SDK's interface: initialise it once per scene with the application key,
 // the ad types to prepare and a listener; ask whether an advert of a type is loaded; show
-// one; hide the visible ones of a type. Everything runs on the main thread.
+// one; hide the visible ones of a type. Everything runs on the main thread. The game and the
+// front ends reach adverts through this interface alone, and adSdk() is the one place that
+// picks the SDK behind it.
 //
 // Codes are the SDK's own: ad types are bit flags, show styles a separate numbering.
 #pragma once
@@ -8,6 +10,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace engine {
+class Runtime;
+}
 
 namespace kits::ads {
 
@@ -37,6 +43,17 @@ public:
     virtual void show(int adType, int showStyle) = 0;
     // Takes down the visible adverts of the types in `adTypes`.
     virtual void hide(int adTypes) = 0;
+
+    // The front end's side: whether a full-screen interstitial is up (the front end draws it
+    // and keeps the player's input from the game meanwhile), and the player closing it.
+    virtual bool interstitialShowing() = 0;
+    virtual void closeInterstitial() = 0;
 };
+
+// The runtime's advertising SDK, made on first use: the local stand-in (LocalAdNetwork).
+AdSdk& adSdk(engine::Runtime& runtime);
+// The runtime's advertising SDK if one was made, else null: for a front end that asks what
+// to draw without starting one.
+AdSdk* findAdSdk(engine::Runtime& runtime);
 
 }  // namespace kits::ads

@@ -10,10 +10,6 @@ namespace kits::ads {
 
 LocalAdNetwork::LocalAdNetwork(engine::Runtime& runtime) : runtime_(runtime) {}
 
-LocalAdNetwork& LocalAdNetwork::of(engine::Runtime& runtime) {
-    return runtime.services().emplace<LocalAdNetwork>(runtime);
-}
-
 double LocalAdNetwork::now() const { return runtime_.time().unscaledTime; }
 
 void LocalAdNetwork::report(const char* call, int type) const {

@@ -1,5 +1,6 @@
 // The local stand-in for the advertising SDK: a runtime-wide service that serves
 // interstitials of its own, so the game's advert pacing runs end to end with no network.
+// Made by adSdk() (AdSdk.h); nothing else names it.
 //
 //  - initialize() checks the key (48 lowercase hexadecimal characters). A missing or
 //    malformed key is reported in the listener's error list and adverts stay off. Only
@@ -40,17 +41,13 @@ public:
 
     explicit LocalAdNetwork(engine::Runtime& runtime);
 
-    // The runtime's advertising SDK, created on first use.
-    static LocalAdNetwork& of(engine::Runtime& runtime);
-
     void initialize(std::string_view appKey, int adTypes, InitListener& listener) override;
     bool isLoaded(int adType) override;
     void show(int adType, int showStyle) override;
     void hide(int adTypes) override;
 
-    // Front end side: the full-screen interstitial to draw, and the player closing it.
-    bool interstitialShowing();
-    void closeInterstitial();
+    bool interstitialShowing() override;
+    void closeInterstitial() override;
     // Interstitials put up since the start.
     int interstitialsShown() const { return shown_; }
 

@@ -14,6 +14,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "kits/shooter/PlayerTags.h"
 
 namespace engine {
 class Registry;
@@ -28,8 +29,9 @@ public:
     // Seconds to fall over, and to lie before standing again.
     float fallSeconds = 0.6f;
     float downSeconds = 3;
-    // Stand again beside the live object with this tag ("" for none), world offset in metres.
-    std::string respawnTag = "Player";
+    // Stand again beside the live object with this tag ("" for none), world offset in metres;
+    // the game's car tag unless scene data says otherwise.
+    std::string respawnTag = playerTags().car;
     engine::Vec3 respawnOffset{-3, 0, 0};
     engine::Ref<engine::Object> respawnPoint;
     // What tips over when there is no ragdoll (default: this object).

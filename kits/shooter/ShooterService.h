@@ -18,9 +18,6 @@ class Scene;
 
 namespace kits::shooter {
 
-// The walking player's tag, as scene data sets it.
-inline constexpr std::string_view kPlayerTag = "Player1";
-
 class ShooterService : public engine::Service {
 public:
     static ShooterService* find(const engine::Scene* scene);
@@ -32,7 +29,7 @@ public:
 
     // The first live object of `scene` tagged `tag`, or null; the answer is kept for the
     // rest of frame `frame`.
-    engine::Object* player(const engine::Scene& scene, uint64_t frame, std::string_view tag = kPlayerTag);
+    engine::Object* player(const engine::Scene& scene, uint64_t frame, std::string_view tag);
     // The same for the scene's main camera ("MainCamera"), which far zombies are posed by.
     engine::Object* mainCamera(const engine::Scene& scene, uint64_t frame);
 

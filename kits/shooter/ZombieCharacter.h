@@ -28,6 +28,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "kits/shooter/PlayerTags.h"
 
 namespace engine {
 class Animator;
@@ -62,8 +63,8 @@ public:
     float wanderRadius = 8;
     float idleSecondsMin = 2;
     float idleSecondsMax = 5;
-    // Tag of the object chased.
-    std::string targetTag = "Player1";
+    // Tag of the object chased: the game's walker tag unless scene data says otherwise.
+    std::string targetTag = playerTags().walker;
 
     // Enters the dying state (once).
     void die();

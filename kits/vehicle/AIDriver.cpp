@@ -31,10 +31,12 @@ constexpr float kMostCommitment = 1.4f;
 
 }  // namespace
 
-const Vec3& AIDriver::Path::at(long i) const {
+size_t AIDriver::Path::wrap(long i) const {
     long n = static_cast<long>(points.size());
-    return points[static_cast<size_t>(((i % n) + n) % n)];
+    return static_cast<size_t>(((i % n) + n) % n);
 }
+
+const Vec3& AIDriver::Path::at(long i) const { return points[wrap(i)]; }
 
 CarController* AIDriver::drivenCar() const {
     if (CarController* named = car.get()) return named;
@@ -42,10 +44,21 @@ CarController* AIDriver::drivenCar() const {
 }
 
 AIDriver::Path AIDriver::path() const {
-    Path p;
-    if (engine::Object* root = waypoints.get())
-        for (const auto& child : root->children()) p.points.push_back(child->transform().position());
-    return p;
+    if (waypoints_.update(waypoints.get())) {
+        const Path p{waypoints_.points(), bendRadius_, legOut_};
+        bendRadius_.assign(p.size(), -1.0f);
+        legOut_.assign(p.size(), 0.0f);
+        for (long j = 0; j < static_cast<long>(p.size()); ++j) {
+            Vec3 in = flat(p.at(j) - p.at(j - 1)), out = flat(p.at(j + 1) - p.at(j));
+            float lin = engine::length(in), lout = engine::length(out);
+            legOut_[p.wrap(j)] = lout;
+            if (lin <= 0.01f || lout <= 0.01f) continue;
+            float turn = std::acos(std::clamp(engine::dot(in, out) / (lin * lout), -1.0f, 1.0f));
+            // The arc that meets both legs at their middles.
+            if (turn > 0.02f) bendRadius_[p.wrap(j)] = 0.5f * std::min(lin, lout) / std::tan(0.5f * std::min(turn, 3.0f));
+        }
+    }
+    return {waypoints_.points(), bendRadius_, legOut_};
 }
 
 int AIDriver::laps() const {
@@ -111,18 +124,12 @@ float AIDriver::plannedSpeed(const Path& p, Vec3 position, const CarController& 
     float ahead = flatDistance(position, p.at(targetWaypoint));
     long j = targetWaypoint;
     for (size_t k = 0; k < p.size() && ahead < horizon; ++k, ++j) {
-        Vec3 in = flat(p.at(j) - p.at(j - 1)), out = flat(p.at(j + 1) - p.at(j));
-        float lin = engine::length(in), lout = engine::length(out);
-        if (lin > 0.01f && lout > 0.01f) {
-            float turn = std::acos(std::clamp(engine::dot(in, out) / (lin * lout), -1.0f, 1.0f));
-            if (turn > 0.02f) {
-                // The arc that meets both legs at their middles.
-                float radius = 0.5f * std::min(lin, lout) / std::tan(0.5f * std::min(turn, 3.0f));
-                float bend = std::sqrt(grip * radius);
-                limit = std::min(limit, std::sqrt(bend * bend + 2 * decel * ahead));
-            }
+        const size_t at = p.wrap(j);
+        if (float radius = p.bendRadius[at]; radius >= 0) {
+            float bend = std::sqrt(grip * radius);
+            limit = std::min(limit, std::sqrt(bend * bend + 2 * decel * ahead));
         }
-        ahead += lout;
+        ahead += p.legOut[at];
     }
     return limit;
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/ChildPositions.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
@@ -59,10 +60,16 @@ public:
     void fixedUpdate() override;
 
 private:
+    // The waypoints' positions, as a closed loop, and what the speed planning needs of each
+    // one: the radius of the bend there (negative where the way runs straight on) and the
+    // length of the leg that leaves it, metres.
     struct Path {
-        std::vector<engine::Vec3> points;
+        const std::vector<engine::Vec3>& points;
+        const std::vector<float>& bendRadius;
+        const std::vector<float>& legOut;
         size_t size() const { return points.size(); }
         const engine::Vec3& at(long i) const;
+        size_t wrap(long i) const;
     };
 
     CarController* drivenCar() const;
@@ -74,6 +81,9 @@ private:
     // How hard the car is driven, from its brakes: 1 with brakes just matching the tyres.
     static float commitment(const CarController& car);
 
+    mutable engine::ChildPositions waypoints_;
+    mutable std::vector<float> bendRadius_;
+    mutable std::vector<float> legOut_;
     float stuckSeconds_ = 0;
     float recoverSeconds_ = 0;
     float lastSteer_ = 0;

@@ -23,7 +23,6 @@ using engine::Vec3;
 
 namespace {
 
-constexpr float kGravity = 9.81f;
 // Share of the brake torque on the front axle.
 constexpr float kFrontBrakeShare = 0.6f;
 // Brake held at a standstill with no pedal pressed, as a share of the full brake, so a
@@ -39,8 +38,6 @@ constexpr float kCentreRate = 6.0f;
 // Drive fades out over this last share of the maximum speed.
 constexpr float kTopSpeedFade = 0.03f;
 
-float sane(float v, float lo, float hi, float current) { return std::isfinite(v) ? std::clamp(v, lo, hi) : current; }
-
 float moveTowards(float from, float to, float step) {
     return from < to ? std::min(from + step, to) : std::max(from - step, to);
 }
@@ -49,11 +46,6 @@ float moveTowards(float from, float to, float step) {
 
 CarController::CarController() = default;
 CarController::~CarController() { dropVehicle(); }
-
-void CarController::setMaxSpeed(float kmh) { maxSpeed_ = sane(kmh, 0.0f, 1000.0f, maxSpeed_); }
-void CarController::setEngineTorque(float nm) { engineTorque_ = sane(nm, 0.0f, 100000.0f, engineTorque_); }
-void CarController::setBrakeTorque(float nm) { brakeTorque_ = sane(nm, 0.0f, 1000000.0f, brakeTorque_); }
-void CarController::setSteerMultiplier(float m) { steerMultiplier_ = sane(m, 0.0f, 10.0f, steerMultiplier_); }
 
 void CarController::setPlayerCar(bool playerCar) {
     if (playerCar == playerCar_) return;
@@ -89,27 +81,10 @@ void CarController::placeAtRest(engine::Vec3 position, engine::Quat rotation) {
         body->setLinearVelocity({});
         body->setAngularVelocity({});
     }
-    drivetrain_.reset();
-    steer_ = steerAngleNow_ = 0;
+    state_.reset();
 }
 
 float CarController::massKg() const { return chassis_ ? chassis_->mass() : 1400.0f; }
-
-float CarController::brakingDeceleration() const {
-    float fromBrakes = brakeTorque_ / std::max(wheelRadius, 0.05f) / massKg();
-    return std::min(fromBrakes, kGravity * std::min(tyreGrip, 1.2f));
-}
-
-float CarController::brakeReserve() const {
-    float fromBrakes = brakeTorque_ / std::max(wheelRadius, 0.05f) / massKg();
-    return fromBrakes / (kGravity * std::min(tyreGrip, 1.2f));
-}
-
-float CarController::steerLockAt(float kmh) const {
-    float t = steerFadeSpeed > 0 ? std::clamp(std::fabs(kmh) / steerFadeSpeed, 0.0f, 1.0f) : 1.0f;
-    float lock = steerAngle + (highSpeedSteerAngle - steerAngle) * t;
-    return std::clamp(lock * steerMultiplier_, 0.0f, 60.0f);
-}
 
 // --- Lifecycle --------------------------------------------------------------------------
 
@@ -138,7 +113,8 @@ void CarController::registerIfPlayer() {
 void CarController::start() { ensureVehicle(); }
 
 engine::PhysicsBody* CarController::rigidBody() const {
-    engine::Rigidbody* rb = object().getComponent<engine::Rigidbody>();
+    engine::Rigidbody* rb = rigidbody_.get();
+    if (!rb) rigidbody_ = rb = object().getComponent<engine::Rigidbody>();
     return rb && rb->enabled() ? rb->body() : nullptr;
 }
 
@@ -203,8 +179,8 @@ void CarController::buildVehicle(engine::PhysicsWorld& world, engine::PhysicsBod
 
     governor_ = std::make_unique<SpeedGovernor>(*vehicle_);
     world.bullet().addAction(governor_.get());
-    drivetrain_.reset();
-    steer_ = 0;
+    state_.drivetrain.reset();
+    state_.steer = 0;
 }
 
 void CarController::dropVehicle() {
@@ -249,7 +225,7 @@ DriveInput CarController::demands() const {
         d.handbrake = in.axis(engine::Axis::Handbrake);
         return d;
     }
-    return external_;
+    return state_.driver;
 }
 
 void CarController::applyResistance(float speed) {
@@ -276,7 +252,7 @@ void CarController::fixedUpdate() {
     // Pedals: the one against the direction of travel brakes; at a standstill they choose
     // forwards or reverse.
     float throttle = 0, brake = 0;
-    bool reverse = drivetrain_.gear() < 0;
+    bool reverse = state_.drivetrain.gear() < 0;
     if (!canControl) {
         brake = 1;
     } else if (speed > kStandstill) {
@@ -291,20 +267,21 @@ void CarController::fixedUpdate() {
         brake = std::max(back, kParkingBrake);
     }
 
-    braking_ = brake > kParkingBrake + 0.01f || handbrake > 0.1f;
+    state_.braking = brake > kParkingBrake + 0.01f || handbrake > 0.1f;
 
-    Drivetrain::Output out = drivetrain_.update(
-        {speed, throttle, reverse, engineTorque_, maxSpeed_, wheelRadius}, dt);
+    Drivetrain::Output out = state_.drivetrain.update(
+        {speed, throttle, reverse, engineTorque(), maxSpeed(), wheelRadius}, dt);
     float force = out.wheelForce;
-    float top = maxSpeed_ / 3.6f;
+    float top = maxSpeed() / 3.6f;
     if (force > 0) force *= std::clamp((top - speed) / (kTopSpeedFade * top + 0.1f), 0.0f, 1.0f);
     governor_->setLimit(top);
 
     // Steering: the wheel turns at a finite rate; the lock narrows with speed.
     float steerTarget = canControl ? steerIn : 0.0f;
-    bool returning = std::fabs(steerTarget) < std::fabs(steer_) || steerTarget * steer_ < 0;
-    steer_ = moveTowards(steer_, steerTarget, (returning ? kCentreRate : kSteerRate) * dt);
-    steerAngleNow_ = steer_ * steerLockAt(speed * 3.6f);
+    float& steer = state_.steer;
+    bool returning = std::fabs(steerTarget) < std::fabs(steer) || steerTarget * steer < 0;
+    steer = moveTowards(steer, steerTarget, (returning ? kCentreRate : kSteerRate) * dt);
+    state_.steerAngle = steer * steerLockAt(speed * 3.6f);
 
     applyWheelSettings(handbrake);
     int nDriven = static_cast<int>(std::count(driven_.begin(), driven_.end(), true));
@@ -315,14 +292,14 @@ void CarController::fixedUpdate() {
         bool front = front_[i];
         float share = nRear == 0 || nFront == 0 ? 1.0f / front_.size()
                                                 : (front ? kFrontBrakeShare / nFront : (1 - kFrontBrakeShare) / nRear);
-        float torque = brake * brakeTorque_ * share;
+        float torque = brake * brakeTorque() * share;
         if (!front && handbrake > 0 && nRear > 0)
-            torque = std::max(torque, handbrake * brakeTorque_ * kHandbrakeShare / nRear);
+            torque = std::max(torque, handbrake * brakeTorque() * kHandbrakeShare / nRear);
         // Bullet brakes only a wheel with no engine force; the brake is an impulse cap per step.
         float engineForce = driven_[i] && torque == 0 && nDriven > 0 ? force / nDriven : 0.0f;
         v.applyEngineForce(engineForce, i);
         v.setBrake(torque / radius * dt, i);
-        if (front) v.setSteeringValue(steerAngleNow_ * engine::kDegToRad, i);
+        if (front) v.setSteeringValue(state_.steerAngle * engine::kDegToRad, i);
     }
     applyResistance(speed);
 }
@@ -331,18 +308,28 @@ void CarController::lateUpdate() {
     if (!vehicle_ || !vehicle_->chassis() || wheelObjects_.empty()) return;
     btRaycastVehicle& v = vehicle_->bullet();
     const engine::Transform& car = object().transform();
-    engine::Quat carRotation = car.rotation();
+    const Vec3 carPosition = car.position();
+    const engine::Quat carRotation = car.rotation();
+    // Wheels that are the car's own children, on a car of natural size (the usual case), are
+    // placed in the car's frame directly, with no trip through the world and back.
+    const bool unscaled = car.lossyScale() == Vec3{1, 1, 1};
     for (size_t i = 0; i < wheelObjects_.size() && i < static_cast<size_t>(v.getNumWheels()); ++i) {
         engine::Object* w = wheelObjects_[i].object.get();
         if (!w) continue;
         const btWheelInfo& info = v.getWheelInfo(static_cast<int>(i));
         Vec3 centre = engine::fromBullet(info.m_chassisConnectionPointCS) +
                       Vec3{0, -info.m_raycastInfo.m_suspensionLength, 0};
-        engine::Quat steer = engine::Quat::angleAxis(front_[i] ? steerAngleNow_ : 0.0f, Vec3::up());
+        engine::Quat steer = engine::Quat::angleAxis(front_[i] ? state_.steerAngle : 0.0f, Vec3::up());
         float turned = std::fmod(info.m_rotation, 2.0f * engine::kPi);
         engine::Quat spin = engine::Quat::angleAxis(turned * engine::kRadToDeg, Vec3::right());
-        w->transform().setPositionAndRotation(car.position() + carRotation * centre,
-                                              carRotation * steer * spin * wheelObjects_[i].restRotation);
+        engine::Quat turn = steer * spin * wheelObjects_[i].restRotation;
+        engine::Transform& wheel = w->transform();
+        if (unscaled && w->parent() == &object()) {
+            wheel.setLocalPosition(centre);
+            wheel.setLocalRotation(turn);
+        } else {
+            wheel.setPositionAndRotation(carPosition + carRotation * centre, carRotation * turn);
+        }
     }
 }
 

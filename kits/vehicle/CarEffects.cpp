@@ -39,8 +39,14 @@ int due(float& accumulated, float rate, float dt) {
 
 }  // namespace
 
+const CarController* CarEffects::ownCar() {
+    CarController* car = car_.get();
+    if (!car) car_ = car = object().getComponent<CarController>();
+    return car;
+}
+
 bool CarEffects::onLooseGround() {
-    const CarController* car = object().getComponent<CarController>();
+    const CarController* car = ownCar();
     engine::PhysicsWorld* world = car ? car->physicsWorld() : nullptr;
     if (!world) return false;
     engine::QueryFilter filter;
@@ -57,7 +63,7 @@ bool CarEffects::onLooseGround() {
 void CarEffects::lateUpdate() {
     engine::Runtime* rt = runtime();
     auto* fx = rt ? rt->service<engine::ParticleSystem>() : nullptr;
-    const CarController* car = object().getComponent<CarController>();
+    const CarController* car = ownCar();
     if (!fx || !car || !car->vehicle()) return;
     const float dt = time().deltaTime;
     if (!(dt > 0)) return;
@@ -107,7 +113,7 @@ void CarEffects::lateUpdate() {
 void CarEffects::onCollisionEnter(engine::Collider&) {
     engine::Runtime* rt = runtime();
     auto* fx = rt ? rt->service<engine::ParticleSystem>() : nullptr;
-    const CarController* car = object().getComponent<CarController>();
+    const CarController* car = ownCar();
     if (!fx || !car || !car->physicsWorld() || !car->chassis()) return;
     const float speed = std::fabs(car->speedKmh());
     if (speed < 15) return;

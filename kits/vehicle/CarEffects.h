@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
 namespace kits::vehicle {
+
+class CarController;
 
 class CarEffects : public engine::Behaviour {
 public:
@@ -30,7 +33,10 @@ private:
         float smoke = 0, dust = 0;
     };
     bool onLooseGround();
+    // The car controller on this object, looked up again once it is gone.
+    const CarController* ownCar();
 
+    engine::Ref<CarController> car_;
     std::vector<WheelTrail> trails_;
     float exhaustDue_ = 0;
     float groundCheckIn_ = 0;

@@ -7,7 +7,8 @@
 namespace kits::vehicle {
 
 void CarLights::update() {
-    const CarController* car = object().getComponent<CarController>();
+    CarController* car = car_.get();
+    if (!car) car_ = car = object().getComponent<CarController>();
     const int braking = car && car->braking() ? 1 : 0;
     if (braking == shown_) return;
     shown_ = braking;

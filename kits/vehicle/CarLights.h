@@ -15,6 +15,8 @@ class Object;
 
 namespace kits::vehicle {
 
+class CarController;
+
 class CarLights : public engine::Behaviour {
 public:
     std::vector<engine::Ref<engine::Object>> brakeLights;
@@ -24,6 +26,8 @@ public:
     void update() override;
 
 private:
+    // The car controller on this object, looked up again once it is gone.
+    engine::Ref<CarController> car_;
     // -1 until the first update paints the lights.
     int shown_ = -1;
 };

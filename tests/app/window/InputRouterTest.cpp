@@ -172,7 +172,7 @@ TEST_P(AdvertRouting, TakesEveryInputAndClosesOnlyByItsOwnControls) {
     struct : kits::ads::InitListener {
         void onInitializationFinished(const std::vector<std::string>&) override {}
     } listener;
-    auto& ads = kits::ads::LocalAdNetwork::of(f.runtime);
+    auto& ads = kits::ads::adSdk(f.runtime);
     ads.initialize(std::string(48, 'a'), kits::ads::kInterstitial, listener);
     f.run(kits::ads::LocalAdNetwork::kLoadSeconds + 0.1);
     ads.show(kits::ads::kInterstitial, kits::ads::kShowInterstitial);

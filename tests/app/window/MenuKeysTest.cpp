@@ -10,7 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
-#include "kits/ads/LocalAdNetwork.h"
+#include "kits/ads/AdSdk.h"
 
 namespace app::testing {
 namespace {
@@ -38,7 +38,7 @@ protected:
     // Frames until scene `index` runs; an advert on the way is closed with Escape.
     bool waitForScene(int index) {
         for (int i = 0; i < 1200 && sceneIndex() != index; ++i) {
-            auto* ads = window_->runtime().service<kits::ads::LocalAdNetwork>();
+            auto* ads = kits::ads::findAdSdk(window_->runtime());
             if (ads && ads->interstitialShowing()) tap(SDL_SCANCODE_ESCAPE);
             else frames(1);
         }

@@ -9,9 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/NullAudioOutput.h"
 #include "engine/audio/SdlAudioOutput.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 namespace {
@@ -188,19 +190,31 @@ TEST(SdlAudioOutput, DeviceThreadPullsFromTheMixer) {
     unsetenv("SDL_AUDIODRIVER");
 }
 
-TEST(SdlAudioOutput, MissingDeviceFallsBackToNullWithAWarning) {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    Mixer mixer;
+TEST(SdlAudioOutput, TheSoundSystemSwitchesToTheDeviceOrStaysOnNullWithAWarning) {
+    Runtime runtime;
+    AudioSystem audio(runtime);
     std::string warning;
-    auto out = openAudioOutput(mixer, true, warning);
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    EXPECT_FALSE(audio.openDevice(openSdlAudioOutput, warning));
     unsetenv("SDL_AUDIODRIVER");
-    ASSERT_TRUE(out);
-    EXPECT_STREQ(out->kind(), "null");
+    EXPECT_STREQ(audio.output().kind(), "null");
     EXPECT_NE(warning.find("sound is mixed but not played"), std::string::npos) << warning;
 
+    // A front end that gives no device gets the same.
     std::string none;
-    EXPECT_STREQ(openAudioOutput(mixer, false, none)->kind(), "null");
-    EXPECT_TRUE(none.empty());
+    EXPECT_FALSE(audio.openDevice(nullptr, none));
+    EXPECT_NE(none.find("no sound device"), std::string::npos) << none;
+    EXPECT_NE(audio.nullOutput(), nullptr);
+
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string unused;
+    EXPECT_TRUE(audio.openDevice(openSdlAudioOutput, unused)) << unused;
+    EXPECT_STREQ(audio.output().kind(), "sdl");
+    EXPECT_EQ(audio.nullOutput(), nullptr);
+    // Already on the device: kept, not opened twice.
+    EXPECT_TRUE(audio.openDevice(nullptr, unused));
+    EXPECT_STREQ(audio.output().kind(), "sdl");
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

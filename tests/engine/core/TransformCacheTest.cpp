@@ -1,5 +1,6 @@
 // Cached world values: after any change to a transform, an ancestor or the parent chain, every
 // world query matches the chain composed from scratch, and worldVersion never repeats.
+// Lines laid out as children (ChildPositions) are read again exactly when they change.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/core/ChildPositions.h"
 #include "tests/support/SceneFixture.h"
 
 using namespace engine;
@@ -246,3 +248,49 @@ TEST(TransformCacheVersion, WorldVersionNeverRepeatsAcrossReparenting) {
 }
 
 }  // namespace
+
+// A line laid out as child objects is read again exactly when something that places it
+// changes: a child moved, the parent (or one above it) moved, a child added, taken away or
+// put in another's place; never when nothing did.
+TEST(TransformCacheChildPositions, ALineOfChildrenIsReadAgainOnlyWhenItChanges) {
+    SceneFixture f;
+    Object& top = f.create("top");
+    Object& line = f.create("line", &top);
+    Object& a = f.create("a", &line);
+    Object& b = f.create("b", &line);
+    a.transform().setLocalPosition({1, 0, 0});
+    b.transform().setLocalPosition({2, 0, 0});
+    ChildPositions points;
+    auto expectLine = [&](const char* after) {
+        ASSERT_EQ(points.points().size(), line.children().size()) << after;
+        for (size_t i = 0; i < line.children().size(); ++i)
+            EXPECT_EQ(points.points()[i], line.children()[i]->transform().position()) << after << ", point " << i;
+    };
+    EXPECT_TRUE(points.update(&line));
+    expectLine("the first read");
+    EXPECT_FALSE(points.update(&line)) << "nothing changed";
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a child moved", [&] { b.transform().setLocalPosition({2, 0, 5}); }},
+        {"the parent moved", [&] { line.transform().setLocalRotation(Quat::angleAxis(30, Vec3::up())); }},
+        {"the top moved", [&] { top.transform().setLocalPosition({0, 0, 7}); }},
+        {"a child added", [&] { f.create("c", &line).transform().setLocalPosition({3, 0, 0}); }},
+        {"a child taken away", [&] { a.setParent(nullptr); }},
+        {"a child in another's place", [&] {
+             f.scene().destroy(b);
+             f.scene().flushDestroyed();
+             f.create("d", &line);
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        EXPECT_TRUE(points.update(&line)) << what;
+        expectLine(what);
+        EXPECT_FALSE(points.update(&line)) << what << ", then nothing";
+    }
+    // Another object's move is none of the line's business.
+    a.transform().setLocalPosition({9, 9, 9});
+    EXPECT_FALSE(points.update(&line));
+    EXPECT_TRUE(points.update(nullptr));
+    EXPECT_TRUE(points.points().empty());
+}

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/physics/PhysicsJoint.h"
+#include "engine/physics/QueryCallbacks.h"
 #include "engine/physics/RaycastVehicle.h"
 #include "engine/physics/ShapeValidation.h"
 #include "engine/physics/VehicleRaycaster.h"
@@ -173,7 +174,8 @@ TEST_F(Queries, RaysSkipTriggersUnlessAskedAndHonourTheFilter) {
 TEST_F(Queries, WheelsStandOnTheRoadUnderATrigger) {
     auto road = groundMesh(50, &tagA);
     auto trigger = box({0, 0.5f, 0}, {20, 1, 20}, BodyMotion::Static, &tagB, true);
-    VehicleRaycaster raycaster(world.bullet(), nullptr);
+    const uint64_t tick = 0;
+    VehicleRaycaster raycaster(world.bullet(), nullptr, tick);
     btVehicleRaycaster::btVehicleRaycasterResult result;
     ASSERT_TRUE(raycaster.castRay(btVector3(0, 2, 0), btVector3(0, -2, 0), result));
     EXPECT_NEAR(result.m_hitPointInWorld.y(), 0.0f, 1e-3f);
@@ -210,6 +212,59 @@ TEST_F(Queries, WheelsStandOnTheRoadUnderATrigger) {
         for (int w = 0; w < 2; ++w) car->bullet().applyEngineForce(3000, w);
     });
     EXPECT_GT(car->forwardSpeedKmh(), 5.0f);
+}
+
+// The wheel rays look for ground among the bodies near the car, once a tick; a replayed race
+// stays the same only if what they find is what Bullet's own ray test finds, to the bit,
+// including which of two boxes that meet under a wheel it stands on.
+TEST_F(Queries, WheelRaysFindWhatTheWorldsRayTestFinds) {
+    std::vector<std::unique_ptr<PhysicsBody>> scene;
+    // Road slabs meeting edge to edge, one laid twice (only the order of the tests tells which
+    // of the two a wheel stands on), one a few millimetres proud, one turned a little, and a
+    // crate and a trigger on them.
+    for (int i = 0; i < 4; ++i) scene.push_back(box({static_cast<float>(i) * 4.0f, -0.5f, 0}, {4, 1, 4}, BodyMotion::Static));
+    scene.push_back(box({4.0f, -0.5f, 0}, {4, 1, 4}, BodyMotion::Static));
+    scene.push_back(box({0, -0.495f, 4.0f}, {4, 1, 4}, BodyMotion::Static));
+    BodyDesc turned;
+    turned.shape = BoxShape{{4, 1, 4}};
+    turned.position = {4.0f, -0.52f, 4.0f};
+    turned.rotation = Quat::angleAxis(3.0f, {1, 0, 0.3f});
+    scene.push_back(make(turned));
+    scene.push_back(box({8.0f, 0.3f, 4.0f}, {1, 0.6f, 1}, BodyMotion::Dynamic));
+    scene.push_back(box({2.0f, 0.5f, 2.0f}, {2, 1, 2}, BodyMotion::Static, nullptr, true));
+    auto chassis = box({0, 5, 0}, {1.8f, 0.6f, 4}, BodyMotion::Dynamic);
+    run(0.1f);
+
+    uint64_t tick = 0;
+    VehicleRaycaster raycaster(world.bullet(), &chassis->bullet(), tick);
+    QueryRules rules;
+    rules.mask = VehicleRaycaster::kDefaultMask;
+    rules.ignore = &chassis->bullet();
+    int hits = 0;
+    // Each tick a car's four wheels, over the seams and edges, tilted as a car rolls; the
+    // last ones far from the chassis, so that the raycaster gathers again within a tick.
+    for (int car = 0; car < 120; ++car, ++tick) {
+        const float x = -1.0f + 0.1f * static_cast<float>(car), z = -1.2f + 0.05f * static_cast<float>(car % 60);
+        const btVector3 down(0.01f * static_cast<float>(car % 7 - 3), -1, 0.004f * static_cast<float>(car % 5 - 2));
+        for (btVector3 wheel : {btVector3(-0.8f, 0, -1.5f), btVector3(0.8f, 0, -1.5f), btVector3(-0.8f, 0, 1.5f),
+                                btVector3(0.8f, 0, 1.5f), btVector3(6.0f, 0, 4.0f)}) {
+            const btVector3 from = btVector3(x, 0.47f, z) + wheel, to = from + down.normalized() * 0.59f;
+            btVehicleRaycaster::btVehicleRaycasterResult got;
+            const void* ground = raycaster.castRay(from, to, got);
+            FilteredRayCallback want(from, to, rules);
+            world.bullet().rayTest(from, to, want);
+            ASSERT_EQ(ground, want.hasHit() ? want.m_collisionObject : nullptr) << "car " << car;
+            if (!ground) continue;
+            ++hits;
+            EXPECT_EQ(got.m_distFraction, want.m_closestHitFraction) << "car " << car;
+            const btVector3 normal = want.m_hitNormalWorld.normalized();
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(got.m_hitPointInWorld[i], want.m_hitPointWorld[i]) << "car " << car;
+                EXPECT_EQ(got.m_hitNormalInWorld[i], normal[i]) << "car " << car;
+            }
+        }
+    }
+    EXPECT_GT(hits, 300);
 }
 
 TEST_F(Bodies, JointHoldsAReleasedLimbToItsParent) {

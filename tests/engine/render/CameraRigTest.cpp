@@ -27,6 +27,7 @@ protected:
         walker.setTag("Player1");
         walker.transform().setPosition({-20, 0, 0});
         rig = &cameraObject.addComponent<FollowCamera>();
+        rig->targetTags = {"Player", "Player1"};
     }
     Vec3 eye() const { return cameraObject.transform().position(); }
 

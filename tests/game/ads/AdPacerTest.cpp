@@ -54,7 +54,7 @@ protected:
     int count(const char* call) const {
         return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const Json& e) { return e["call"] == call; }));
     }
-    int shown() { return LocalAdNetwork::of(fx.runtime).interstitialsShown(); }
+    int shown() { return ad_test::localAdNetwork(fx.runtime).interstitialsShown(); }
 
     std::filesystem::path configHome = std::filesystem::temp_directory_path() / ("drivetown-ads-none-" + std::to_string(::getpid()));
     EnvVar xdg{"XDG_CONFIG_HOME", configHome.string()};
@@ -104,9 +104,9 @@ TEST_F(AdPacerTest, PresetCountsFromSceneData) {
         f.frames(1);
         f.run(2 * LocalAdNetwork::kLoadSeconds);
         for (int i = 1; i < c.callsToShow; ++i) p.acionAd();
-        EXPECT_EQ(LocalAdNetwork::of(f.runtime).interstitialsShown(), 0) << c.preset;
+        EXPECT_EQ(ad_test::localAdNetwork(f.runtime).interstitialsShown(), 0) << c.preset;
         p.acionAd();
-        EXPECT_EQ(LocalAdNetwork::of(f.runtime).interstitialsShown(), 1) << c.preset;
+        EXPECT_EQ(ad_test::localAdNetwork(f.runtime).interstitialsShown(), 1) << c.preset;
         EXPECT_EQ(p.index, 0);
     }
 }
@@ -139,9 +139,9 @@ TEST_F(AdPacerTest, TheCountRunsOnAcrossScenesAndRunsThroughTheStore) {
     run2.run(2 * LocalAdNetwork::kLoadSeconds);
     EXPECT_EQ(p.index, 20);
     for (int i = 0; i < 4; ++i) p.acionAd();
-    EXPECT_EQ(LocalAdNetwork::of(run2.runtime).interstitialsShown(), 0);
+    EXPECT_EQ(ad_test::localAdNetwork(run2.runtime).interstitialsShown(), 0);
     p.acionAd();  // the 25th occasion, counted over two runs
-    EXPECT_EQ(LocalAdNetwork::of(run2.runtime).interstitialsShown(), 1);
+    EXPECT_EQ(ad_test::localAdNetwork(run2.runtime).interstitialsShown(), 1);
     EXPECT_EQ(run2.prefs().getInt("AdOccasions", -1), 0);
     std::filesystem::remove(store);
 }

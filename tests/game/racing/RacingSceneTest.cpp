@@ -24,13 +24,13 @@ namespace {
 
 constexpr int kRacingScene = 4;
 
-struct LevelCase {
+struct RaceLevelCase {
     const char* button;
     float maxSpeed;
 };
-void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.button; }
+void PrintTo(const RaceLevelCase& c, std::ostream* os) { *os << c.button; }
 
-class ShippedRacingScene : public ::testing::TestWithParam<LevelCase> {};
+class ShippedRacingScene : public ::testing::TestWithParam<RaceLevelCase> {};
 
 TEST_P(ShippedRacingScene, EveryOpponentLapsTheTrackWithoutGettingStuck) {
     testing_support::SceneFixture f(0.05f);
@@ -100,8 +100,8 @@ TEST_P(ShippedRacingScene, EveryOpponentLapsTheTrackWithoutGettingStuck) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedRacingScene,
-                         ::testing::Values(LevelCase{"LowButton", 135}, LevelCase{"normalButton", 240},
-                                           LevelCase{"highButton", 260}, LevelCase{"hardButton", 320}),
+                         ::testing::Values(RaceLevelCase{"LowButton", 135}, RaceLevelCase{"normalButton", 240},
+                                           RaceLevelCase{"highButton", 260}, RaceLevelCase{"hardButton", 320}),
                          [](const auto& info) { return std::string(info.param.button); });
 
 }  // namespace

@@ -1,13 +1,21 @@
 // Helpers for the advertising tests: a well-formed application key made up at run time (no
-// key is ever written in the code) and a guard that sets an environment variable for one
-// test and puts the old value back.
+// key is ever written in the code), a guard that sets an environment variable for one test
+// and puts the old value back, and the local stand-in behind a runtime's SDK.
 #pragma once
 
 #include <cstdlib>
 #include <optional>
 #include <string>
 
+#include "kits/ads/AdSdk.h"
+#include "kits/ads/LocalAdNetwork.h"
+
 namespace ad_test {
+
+// The runtime's SDK as the game gets it, seen as the stand-in it is (for its counts).
+inline kits::ads::LocalAdNetwork& localAdNetwork(engine::Runtime& runtime) {
+    return dynamic_cast<kits::ads::LocalAdNetwork&>(kits::ads::adSdk(runtime));
+}
 
 inline std::string madeUpAppKey(int seed = 7) {
     std::string key;

@@ -29,7 +29,7 @@ protected:
     void run(double seconds) {
         for (double t = 0; t < seconds - 1e-9; t += dt) runtime.frame(static_cast<float>(dt));
     }
-    LocalAdNetwork& net() { return LocalAdNetwork::of(runtime); }
+    LocalAdNetwork& net() { return ad_test::localAdNetwork(runtime); }
 
     const double dt = 1.0 / 60.0;
     engine::Runtime runtime;
@@ -38,7 +38,12 @@ protected:
     const std::string key = ad_test::madeUpAppKey();
 };
 
-TEST_F(LocalAdNetworkTest, OneServicePerRuntime) { EXPECT_EQ(&LocalAdNetwork::of(runtime), &net()); }
+TEST_F(LocalAdNetworkTest, OneSdkPerRuntimeMadeOnFirstUse) {
+    EXPECT_EQ(kits::ads::findAdSdk(runtime), nullptr);
+    kits::ads::AdSdk& sdk = kits::ads::adSdk(runtime);
+    EXPECT_EQ(&sdk, &net());
+    EXPECT_EQ(kits::ads::findAdSdk(runtime), &sdk);
+}
 
 TEST_F(LocalAdNetworkTest, BadKeysAreRefusedThroughTheListenerAndAdvertsStayOff) {
     std::string upper = key, shortKey = key.substr(0, 47), longKey = key + "0", notHex = key, spaced = key;
@@ -50,7 +55,7 @@ TEST_F(LocalAdNetworkTest, BadKeysAreRefusedThroughTheListenerAndAdvertsStayOff)
         std::vector<Json> seen;
         fresh.events().setSink([&](const Json& e) { seen.push_back(e); });
         RecordingListener l;
-        LocalAdNetwork& n = LocalAdNetwork::of(fresh);
+        LocalAdNetwork& n = ad_test::localAdNetwork(fresh);
         n.initialize(bad, kInterstitial, l);
         ASSERT_EQ(l.reports.size(), 1u) << "[" << bad << "]";
         ASSERT_EQ(l.reports[0].size(), 1u) << "[" << bad << "]";

@@ -57,7 +57,7 @@ public:
         cc.setRadius(0.35f);
         cc.setHeight(1.8f);
         cc.setCenter({0, 0.9f, 0});
-        p.addComponent<PlayerHealth>();
+        p.addComponent<PlayerHealth>().respawnTag = "Player";
         p.addComponent<ShooterPlayer>();
         Object& gun = create("Gun", &p);
         gun.addComponent<Weapon>();
@@ -77,7 +77,7 @@ public:
         z.addComponent<NavAgent>().setRadius(0.35f);
         z.addComponent<Animator>();
         z.addComponent<Ragdoll>();
-        z.addComponent<ZombieCharacter>();
+        z.addComponent<ZombieCharacter>().targetTag = "Player1";
         return z;
     }
 

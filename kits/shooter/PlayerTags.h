@@ -1,0 +1,19 @@
+// The tags by which the shooter kit finds the player's bodies. They are the game's: it hands
+// them in once (setPlayerTags) before its scenes load, and each new zombie and player health
+// starts with them. Empty until then: a zombie chases nobody, a fallen player stands up where
+// it lies.
+#pragma once
+
+#include <string>
+
+namespace kits::shooter {
+
+struct PlayerTags {
+    std::string walker;  // the walking player, whom zombies chase
+    std::string car;     // the player's car, beside which a fallen player stands again
+};
+
+void setPlayerTags(PlayerTags tags);
+const PlayerTags& playerTags();
+
+}  // namespace kits::shooter
