@@ -165,8 +165,16 @@ void Ragdoll::setCollidersEnabled(bool enabled) {
 
 void Ragdoll::fixedUpdate() {
     if (!findLimbsOnce()) return;
+    PhysicsSystem* physics = PhysicsSystem::find(scene());
+    if (!physics) return;
+    // No body made or gone in the world since the last look: the joints are as they were.
+    if (physics->world().bodyEpoch() == checkedEpoch_) return;
     for (size_t i = 0; i < kJointCount; ++i)
-        if (!jointCurrent(i)) return buildJoints();
+        if (!jointCurrent(i)) {
+            buildJoints();
+            break;
+        }
+    checkedEpoch_ = physics->world().bodyEpoch();
 }
 
 void Ragdoll::buildJoints() {

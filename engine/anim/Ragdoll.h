@@ -91,6 +91,8 @@ private:
 
     bool found_ = false;
     bool released_ = false;
+    // The physics world's body epoch when the joints were last found current.
+    uint64_t checkedEpoch_ = 0;
     std::array<Ref<Object>, kLimbCount> limbs_{};
     std::array<Ref<Rigidbody>, kLimbCount> bodies_{};
     // Rest places relative to this object.

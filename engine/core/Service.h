@@ -4,7 +4,7 @@
 #pragma once
 
 #include <memory>
-#include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -30,8 +30,13 @@ class ServiceSet {
 public:
     template <class T>
     T* find() const {
-        for (auto& [type, s] : services_)
-            if (type == std::type_index(typeid(T))) return static_cast<T*>(s.get());
+        // Found many times a frame: the type's own record first (one pointer compare per
+        // service), then by name, which tells types apart across shared libraries.
+        const std::type_info& wanted = typeid(T);
+        for (auto& entry : services_)
+            if (entry.type == &wanted) return static_cast<T*>(entry.service.get());
+        for (auto& entry : services_)
+            if (*entry.type == wanted) return static_cast<T*>(entry.service.get());
         return nullptr;
     }
     template <class T, class... Args>
@@ -39,16 +44,16 @@ public:
         if (T* existing = find<T>()) return *existing;
         auto s = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *s;
-        services_.emplace_back(std::type_index(typeid(T)), std::move(s));
+        services_.push_back({&typeid(T), std::move(s)});
         return ref;
     }
     template <class T>
     void add(std::unique_ptr<T> s) {
-        services_.emplace_back(std::type_index(typeid(T)), std::move(s));
+        services_.push_back({&typeid(T), std::move(s)});
     }
     template <class F>
     void forEach(F&& f) const {
-        for (size_t i = 0; i < services_.size(); ++i) f(*services_[i].second);
+        for (size_t i = 0; i < services_.size(); ++i) f(*services_[i].service);
     }
     void clear() {
         // Last added goes first: later services may lean on earlier ones.
@@ -57,7 +62,11 @@ public:
     ~ServiceSet() { clear(); }
 
 private:
-    std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services_;
+    struct Entry {
+        const std::type_info* type;
+        std::unique_ptr<Service> service;
+    };
+    std::vector<Entry> services_;
 };
 
 }  // namespace engine

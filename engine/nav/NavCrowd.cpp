@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 
+#include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourCrowd.h>
 
 #include "engine/nav/NavMesh.h"
@@ -16,6 +17,12 @@ namespace {
 constexpr float kMaxHop = 16.0f;
 // Seconds between replans of an agent whose hop the crowd could not follow.
 constexpr float kReplanInterval = 1.0f;
+// Slower than this (m/s) an agent with nowhere to go is at rest and may be parked.
+constexpr float kRestSpeed = 1e-3f;
+// A walker on its way this close (metres) to a parked agent wakes it to be pushed; agents
+// overlapping by more than kOverlapSlack are pushing each other and stay awake.
+constexpr float kPressSlack = 0.1f;
+constexpr float kOverlapSlack = 0.01f;
 // An agent this close to its destination (metres) has arrived, whatever its stopping
 // distance: the crowd eases in and would take ever longer to close the last centimetres.
 constexpr float kArrivalTolerance = 0.05f;
@@ -56,24 +63,59 @@ std::vector<NavPoint> splitLegs(const std::vector<NavPoint>& points) {
 
 }  // namespace
 
-NavCrowd::NavCrowd(std::shared_ptr<const NavMesh> mesh, int maxAgents, float maxAgentRadius)
-    : mesh_(std::move(mesh)), maxAgents_(std::max(1, maxAgents)),
+NavCrowd::NavCrowd(std::shared_ptr<const NavMesh> mesh, int capacity, float maxAgentRadius)
+    : mesh_(std::move(mesh)), capacity_(std::clamp(capacity, 1, kMaxCrowdAgents)),
       maxAgentRadius_(std::max(0.1f, maxAgentRadius)) {
     assert(mesh_ && "NavCrowd needs a navmesh");
-    crowd_ = dtAllocCrowd();
-    if (!crowd_ || !crowd_->init(maxAgents_, maxAgentRadius_, mesh_->detourMesh())) {
-        assert(!"DetourCrowd could not be initialised");
-        dtFreeCrowd(crowd_);
-        crowd_ = nullptr;
-        return;
+    crowd_ = makeCrowd(capacity_);
+    assert(crowd_ && "DetourCrowd could not be initialised");
+    parked_.assign(static_cast<size_t>(capacity_), 0);
+}
+
+dtCrowd* NavCrowd::makeCrowd(int capacity) const {
+    dtCrowd* crowd = dtAllocCrowd();
+    if (!crowd || !crowd->init(capacity, maxAgentRadius_, mesh_->detourMesh())) {
+        dtFreeCrowd(crowd);
+        return nullptr;
     }
     // One avoidance setting for everyone: a medium-quality adaptive sampling.
-    dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);
+    dtObstacleAvoidanceParams avoid = *crowd->getObstacleAvoidanceParams(0);
     avoid.velBias = 0.5f;
     avoid.adaptiveDivs = 5;
     avoid.adaptiveRings = 2;
     avoid.adaptiveDepth = 1;
-    crowd_->setObstacleAvoidanceParams(0, &avoid);
+    crowd->setObstacleAvoidanceParams(0, &avoid);
+    return crowd;
+}
+
+bool NavCrowd::grow() {
+    if (capacity_ >= kMaxCrowdAgents) return false;
+    const int capacity = std::min(capacity_ * 2, kMaxCrowdAgents);
+    dtCrowd* bigger = makeCrowd(capacity);
+    if (!bigger) return false;
+    dtCrowd* old = crowd_;
+    crowd_ = bigger;
+    capacity_ = capacity;
+    // Everyone walks again in the new crowd; those at rest are parked at the next update.
+    parked_.assign(static_cast<size_t>(capacity_), 0);
+    // In id order, so the new slots are the same on every run.
+    for (auto& [id, agent] : agents_) {
+        if (agent.slot < 0) continue;
+        const dtCrowdAgent* was = old->getAgent(agent.slot);
+        agent.position = {was->npos[0], was->npos[1], was->npos[2]};
+        const bool onItsWay = agent.hasGoal && !agent.arrived && !agent.route.empty();
+        agent.steering = onItsWay;
+        const dtCrowdAgentParams p = crowdParams(agent);
+        agent.slot = crowd_->addAgent(was->npos, &p);
+        if (agent.slot < 0) continue;  // cannot happen: the new crowd has more room
+        dtCrowdAgent* now = crowd_->getEditableAgent(agent.slot);
+        dtVcopy(now->vel, was->vel);
+        dtVcopy(now->dvel, was->dvel);
+        dtVcopy(now->nvel, was->nvel);
+        if (onItsWay) requestHop(agent);
+    }
+    dtFreeCrowd(old);
+    return true;
 }
 
 NavCrowd::~NavCrowd() { dtFreeCrowd(crowd_); }
@@ -115,10 +157,13 @@ void NavCrowd::join(Agent& agent) {
         agent.offMesh = true;
         return;
     }
-    const dtCrowdAgentParams p = crowdParams(agent.params);
+    agent.steering = false;  // no target in the crowd yet
+    const dtCrowdAgentParams p = crowdParams(agent);
     const float pos[3] = {snapped->x, snapped->y, snapped->z};
     agent.slot = crowd_->addAgent(pos, &p);
-    if (agent.slot < 0) return;  // crowd full: retried at the next update
+    if (agent.slot < 0 && grow()) agent.slot = crowd_->addAgent(pos, &p);
+    if (agent.slot < 0) return;  // no room even so: retried at the next update
+    parked_[static_cast<size_t>(agent.slot)] = 0;
     agent.position = *snapped;
     if (agent.hasGoal && !agent.arrived) agent.needsPlan = true;
 }
@@ -128,10 +173,12 @@ void NavCrowd::leave(Agent& agent) {
     const float* npos = crowd_->getAgent(agent.slot)->npos;
     agent.position = {npos[0], npos[1], npos[2]};
     crowd_->removeAgent(agent.slot);
+    parked_[static_cast<size_t>(agent.slot)] = 0;
     agent.slot = -1;
 }
 
-dtCrowdAgentParams NavCrowd::crowdParams(const NavAgentParams& a) const {
+dtCrowdAgentParams NavCrowd::crowdParams(const Agent& agent) const {
+    const NavAgentParams& a = agent.params;
     dtCrowdAgentParams p{};
     p.radius = std::min(a.radius, maxAgentRadius_);
     p.height = a.height;
@@ -141,7 +188,8 @@ dtCrowdAgentParams NavCrowd::crowdParams(const NavAgentParams& a) const {
     p.pathOptimizationRange = p.radius * 30;
     p.separationWeight = 2.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+                    DT_CROWD_SEPARATION;
+    if (agent.steering) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     return p;
@@ -149,8 +197,19 @@ dtCrowdAgentParams NavCrowd::crowdParams(const NavAgentParams& a) const {
 
 void NavCrowd::pushParams(const Agent& agent) {
     if (!crowd_ || agent.slot < 0) return;
-    const dtCrowdAgentParams p = crowdParams(agent.params);
+    const dtCrowdAgentParams p = crowdParams(agent);
     crowd_->updateAgentParameters(agent.slot, &p);
+}
+
+void NavCrowd::setSteering(Agent& agent, bool steering) {
+    if (agent.steering == steering) return;
+    agent.steering = steering;
+    pushParams(agent);
+}
+
+void NavCrowd::stopSteering(Agent& agent) {
+    crowd_->resetMoveTarget(agent.slot);
+    setSteering(agent, false);
 }
 
 void NavCrowd::setSpeed(NavAgentId id, float metresPerSecond) {
@@ -207,7 +266,7 @@ void NavCrowd::clearDestination(NavAgentId id) {
     agent->arrived = false;
     agent->needsPlan = false;
     agent->route.clear();
-    if (crowd_ && agent->slot >= 0) crowd_->resetMoveTarget(agent->slot);
+    if (crowd_ && agent->slot >= 0) stopSteering(*agent);
 }
 
 bool NavCrowd::hasDestination(NavAgentId id) const {
@@ -230,7 +289,7 @@ void NavCrowd::plan(Agent& agent) {
     agent.route = splitLegs(path.points);
     agent.hop = agent.route.size() > 1 ? 1 : 0;
     if (agent.route.empty()) {
-        crowd_->resetMoveTarget(agent.slot);
+        stopSteering(agent);
         return;
     }
     requestHop(agent);
@@ -244,10 +303,13 @@ void NavCrowd::requestHop(Agent& agent) {
     float snapped[3];
     crowd_->getNavMeshQuery()->findNearestPoly(pos, extents, crowd_->getFilter(0), &ref,
                                                snapped);
-    if (ref)
+    if (ref) {
+        wake(agent.slot);
         crowd_->requestMoveTarget(agent.slot, ref, snapped);
-    else
-        crowd_->resetMoveTarget(agent.slot);
+        setSteering(agent, true);
+    } else {
+        stopSteering(agent);
+    }
 }
 
 void NavCrowd::steer(Agent& agent, float dt) {
@@ -259,7 +321,7 @@ void NavCrowd::steer(Agent& agent, float dt) {
     if (distanceXZ(last, ag->npos) <= std::max(agent.params.stoppingDistance, kArrivalTolerance) &&
         std::fabs(last.y - ag->npos[1]) <= agent.params.height) {
         agent.arrived = true;
-        crowd_->resetMoveTarget(agent.slot);
+        stopSteering(agent);
         return;
     }
     // Move on to the next corner before the crowd starts braking for this one.
@@ -324,6 +386,61 @@ bool NavCrowd::walking(NavAgentId id) const {
     return agent && agent->enabled && agent->slot >= 0;
 }
 
+NavCrowd::Walk NavCrowd::walk(NavAgentId id) const {
+    const Agent* agent = find(id);
+    if (!agent || !agent->enabled || !crowd_ || agent->slot < 0) return {};
+    const dtCrowdAgent* ag = crowd_->getAgent(agent->slot);
+    return {true, {ag->npos[0], ag->npos[1], ag->npos[2]}, {ag->vel[0], ag->vel[1], ag->vel[2]}};
+}
+
+void NavCrowd::wake(int slot) {
+    if (parked_[static_cast<size_t>(slot)] == 0) return;
+    parked_[static_cast<size_t>(slot)] = 0;
+    crowd_->getEditableAgent(slot)->state = DT_CROWDAGENT_STATE_WALKING;
+}
+
+void NavCrowd::settleParking() {
+    constexpr char kWalking = 0, kParked = 1, kWokenNow = 2;
+    // Within `slack` metres of touching (negative: overlapping by more than that).
+    auto near = [](const dtCrowdAgent& a, const dtCrowdAgent& b, float slack) {
+        const float reach = a.params.radius + b.params.radius + slack;
+        return dtVdist2DSqr(a.npos, b.npos) < reach * reach;
+    };
+    // Walking agents wake the parked ones they press on (the crowd has already kept them
+    // apart by then: a walker on its way wakes those it comes within a hand of); those stay
+    // awake this frame.
+    std::vector<int> woken;
+    for (auto& [id, agent] : agents_) {
+        if (agent.slot < 0 || parked_[static_cast<size_t>(agent.slot)] != kWalking) continue;
+        const dtCrowdAgent* ag = crowd_->getAgent(agent.slot);
+        const float slack = agent.steering ? kPressSlack : -kOverlapSlack;
+        for (int j = 0; j < ag->nneis; ++j) {
+            const int other = ag->neis[j].idx;
+            if (parked_[static_cast<size_t>(other)] != kParked || !near(*ag, *crowd_->getAgent(other), slack)) continue;
+            wake(other);
+            parked_[static_cast<size_t>(other)] = kWokenNow;
+            woken.push_back(other);
+        }
+    }
+    // Then those at rest with nowhere to go and no one against them are parked.
+    for (auto& [id, agent] : agents_) {
+        if (agent.slot < 0 || agent.steering || parked_[static_cast<size_t>(agent.slot)] != kWalking) continue;
+        dtCrowdAgent* ag = crowd_->getEditableAgent(agent.slot);
+        if (ag->state != DT_CROWDAGENT_STATE_WALKING || dtVlenSqr(ag->vel) > kRestSpeed * kRestSpeed) continue;
+        bool touching = false;
+        for (int j = 0; j < ag->nneis && !touching; ++j)
+            touching = near(*ag, *crowd_->getAgent(ag->neis[j].idx), -kOverlapSlack);
+        if (touching) continue;
+        // The crowd moves, steers and plans only walking agents; the others still meet it.
+        ag->state = DT_CROWDAGENT_STATE_INVALID;
+        dtVset(ag->vel, 0, 0, 0);
+        dtVset(ag->dvel, 0, 0, 0);
+        dtVset(ag->nvel, 0, 0, 0);
+        parked_[static_cast<size_t>(agent.slot)] = kParked;
+    }
+    for (int slot : woken) parked_[static_cast<size_t>(slot)] = kWalking;
+}
+
 void NavCrowd::update(float dt) {
     if (!crowd_) return;
     for (auto& [id, agent] : agents_) {
@@ -336,6 +453,7 @@ void NavCrowd::update(float dt) {
     for (auto& [id, agent] : agents_)
         if (agent.slot >= 0) steer(agent, dt);
     crowd_->update(dt, nullptr);
+    settleParking();
 }
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 // Long routes are planned here with the navmesh's own path query and handed to the crowd
 // one corner at a time, since the crowd's own path planning has a small shared budget.
 // Agent ids stay valid while an agent leaves and rejoins the crowd (disabled, teleported).
+// An agent standing at rest with nowhere to go is parked: the crowd skips its own work for
+// it, the others still steer round it, and one that walks into it wakes it to be shoved.
 // All calls on the thread that owns the crowd.
 #pragma once
 
@@ -23,6 +25,8 @@ class NavMesh;
 using NavAgentId = uint32_t;
 // Never handed out by addAgent.
 constexpr NavAgentId kNoNavAgent = 0;
+// The most agents one crowd walks at once.
+constexpr int kMaxCrowdAgents = 4096;
 
 // Per-agent movement settings. Units: metres, seconds.
 struct NavAgentParams {
@@ -38,9 +42,11 @@ struct NavAgentParams {
 
 class NavCrowd {
 public:
-    // `maxAgents` agents may be in the crowd at once; agents beyond that stand still until
-    // a place frees up. `maxAgentRadius` bounds the radius used for neighbour searches.
-    explicit NavCrowd(std::shared_ptr<const NavMesh> mesh, int maxAgents = 256,
+    // Room for `capacity` agents to begin with; a full crowd doubles its room (up to
+    // kMaxCrowdAgents, beyond which agents stand still until a place frees up), carrying
+    // every agent over where it is, at its speed, on its way. `maxAgentRadius` bounds the
+    // radius used for neighbour searches.
+    explicit NavCrowd(std::shared_ptr<const NavMesh> mesh, int capacity = 256,
                       float maxAgentRadius = 1.0f);
     ~NavCrowd();
     NavCrowd(const NavCrowd&) = delete;
@@ -82,12 +88,21 @@ public:
     NavPoint velocity(NavAgentId id) const;
     // True while the agent is in the crowd (enabled, on the mesh, and a place was free).
     bool walking(NavAgentId id) const;
+    // The three above in one look-up: position and velocity are set only while walking.
+    struct Walk {
+        bool walking = false;
+        NavPoint position;
+        NavPoint velocity;
+    };
+    Walk walk(NavAgentId id) const;
 
     // Applies enable changes, feeds the next corners of each route and advances the crowd
     // by `dt` seconds. A non-positive or non-finite `dt` only applies the changes.
     void update(float dt);
 
     int agentCount() const { return static_cast<int>(agents_.size()); }
+    // Agents the crowd has room for now.
+    int capacity() const { return capacity_; }
     const NavMesh& mesh() const { return *mesh_; }
 
 private:
@@ -108,6 +123,9 @@ private:
         bool arrived = false;
         // Seconds until a failed hop may be replanned.
         float replanCooldown = 0;
+        // The crowd has a target for it: it steers round others. Standing agents skip
+        // the avoidance sampling (others still steer round them).
+        bool steering = false;
     };
 
     Agent* find(NavAgentId id);
@@ -117,16 +135,29 @@ private:
     void plan(Agent& agent);
     void requestHop(Agent& agent);
     void steer(Agent& agent, float dt);
-    dtCrowdAgentParams crowdParams(const NavAgentParams& params) const;
+    dtCrowdAgentParams crowdParams(const Agent& agent) const;
     void pushParams(const Agent& agent);
+    // Takes the agent's target away in the crowd.
+    void stopSteering(Agent& agent);
+    void setSteering(Agent& agent, bool steering);
+    // A fresh Detour crowd with room for `capacity` agents, or null.
+    dtCrowd* makeCrowd(int capacity) const;
+    // Doubles the room, moving the agents over; false when it cannot grow.
+    bool grow();
+    // Parks the agents that came to rest with no target and touch no one, and wakes those
+    // a walking agent has walked into.
+    void settleParking();
+    void wake(int slot);
 
     std::shared_ptr<const NavMesh> mesh_;
     dtCrowd* crowd_ = nullptr;
-    int maxAgents_ = 0;
+    int capacity_ = 0;
     float maxAgentRadius_ = 0;
     NavAgentId nextId_ = 1;
     // Ordered by id, so updates run in the same order on every run.
     std::map<NavAgentId, Agent> agents_;
+    // By crowd slot: whether the agent there is parked.
+    std::vector<char> parked_;
 };
 
 }  // namespace engine

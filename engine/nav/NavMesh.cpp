@@ -130,62 +130,49 @@ void dropEnclosedGround(dtNavMesh& mesh) {
     }
 }
 
-}  // namespace
-
-NavMeshResult NavMesh::build(const NavGeometry& geometry, const NavMeshSettings& settings) {
-    NavMeshResult result;
-    if (std::string e = checkSettings(settings); !e.empty()) {
-        result.error = "navmesh settings: " + e;
-        return result;
-    }
-    if (std::string e = checkGeometry(geometry); !e.empty()) {
-        result.error = "navmesh geometry: " + e;
-        return result;
-    }
-    const std::vector<unsigned char> areas = triangleAreas(geometry, settings.agentMaxSlope);
-    if (std::none_of(areas.begin(), areas.end(), [](unsigned char a) { return a; })) {
-        result.error = "navmesh geometry: no walkable ground (no ground triangle is level "
-                       "enough)";
-        return result;
-    }
-
-    const float* verts = geometry.vertices.data();
-    const int vertexCount = static_cast<int>(geometry.vertexCount());
-    float bmin[3], bmax[3];
-    rcCalcBounds(verts, vertexCount, bmin, bmax);
-    // Room above the highest surface so its spans are not clipped.
-    bmax[1] += settings.agentHeight;
-    if ((bmax[1] - bmin[1]) / settings.cellHeight >= RC_SPAN_MAX_HEIGHT) {
-        result.error = fmt::format("navmesh geometry: {:.0f} m tall, more than {:.0f} m at "
-                                   "this cell height",
-                                   bmax[1] - bmin[1], RC_SPAN_MAX_HEIGHT * settings.cellHeight);
-        return result;
-    }
-
-    // Tile grid over the footprint; grow tiles until the references have room.
-    int tileSize = settings.tileSize;
-    const double extentX = double(bmax[0]) - bmin[0];
-    const double extentZ = double(bmax[2]) - bmin[2];
+// The tile grid over the geometry's footprint, in world units.
+struct TileGrid {
+    float bmin[3]{}, bmax[3]{};
+    int tileSize = 0;
     int tilesX = 0, tilesZ = 0;
+    float tileWorld = 0;
+
+    int count() const { return tilesX * tilesZ; }
+};
+
+// Bounds and tiles: tiles grow until Detour's references have room. Empty when it fits,
+// else why not.
+std::string planTileGrid(const NavGeometry& geometry, const NavMeshSettings& settings, TileGrid& grid) {
+    rcCalcBounds(geometry.vertices.data(), static_cast<int>(geometry.vertexCount()), grid.bmin, grid.bmax);
+    // Room above the highest surface so its spans are not clipped.
+    grid.bmax[1] += settings.agentHeight;
+    if ((grid.bmax[1] - grid.bmin[1]) / settings.cellHeight >= RC_SPAN_MAX_HEIGHT)
+        return fmt::format("navmesh geometry: {:.0f} m tall, more than {:.0f} m at this cell height",
+                           grid.bmax[1] - grid.bmin[1], RC_SPAN_MAX_HEIGHT * settings.cellHeight);
+    int tileSize = settings.tileSize;
+    const double extentX = double(grid.bmax[0]) - grid.bmin[0];
+    const double extentZ = double(grid.bmax[2]) - grid.bmin[2];
     for (;;) {
         const double tileWorld = double(tileSize) * settings.cellSize;
         const double tx = std::max(1.0, std::ceil(extentX / tileWorld));
         const double tz = std::max(1.0, std::ceil(extentZ / tileWorld));
         if (tx * tz <= double(1 << (kRefBits - kMinPolyBits))) {
-            tilesX = int(tx);
-            tilesZ = int(tz);
+            grid.tilesX = int(tx);
+            grid.tilesZ = int(tz);
             break;
         }
-        if (tileSize >= 1024) {
-            result.error = fmt::format("navmesh geometry: {:.0f} x {:.0f} m is too large for "
-                                       "cell size {}",
-                                       extentX, extentZ, settings.cellSize);
-            return result;
-        }
+        if (tileSize >= 1024)
+            return fmt::format("navmesh geometry: {:.0f} x {:.0f} m is too large for cell size {}", extentX, extentZ,
+                               settings.cellSize);
         tileSize *= 2;
     }
-    const float tileWorld = tileSize * settings.cellSize;
+    grid.tileSize = tileSize;
+    grid.tileWorld = tileSize * settings.cellSize;
+    return {};
+}
 
+// Recast's settings, shared by every tile, in cells.
+rcConfig recastConfig(const NavMeshSettings& settings, int tileSize) {
     rcConfig cfg{};
     cfg.cs = settings.cellSize;
     cfg.ch = settings.cellHeight;
@@ -202,17 +189,26 @@ NavMeshResult NavMesh::build(const NavGeometry& geometry, const NavMeshSettings&
     cfg.borderSize = cfg.walkableRadius + 3;
     cfg.detailSampleDist = cfg.cs * 6;
     cfg.detailSampleMaxError = cfg.ch;
+    return cfg;
+}
 
-    // Each tile gets the triangles whose footprint touches it or its border.
-    const int tileCount = tilesX * tilesZ;
-    std::vector<std::vector<int>> tileTris(tileCount);
-    std::vector<std::vector<unsigned char>> tileAreas(tileCount);
-    std::vector<char> tileHasGround(tileCount, 0);
-    const float border = cfg.borderSize * cfg.cs;
+// The triangles each tile gets: those whose footprint touches it or its border.
+struct TileBins {
+    std::vector<std::vector<int>> triangles;
+    std::vector<std::vector<unsigned char>> areas;
+    std::vector<char> hasGround;
+};
+
+TileBins binTriangles(const NavGeometry& geometry, const std::vector<unsigned char>& areas, const TileGrid& grid,
+                      float border) {
+    TileBins bins;
+    bins.triangles.resize(grid.count());
+    bins.areas.resize(grid.count());
+    bins.hasGround.assign(grid.count(), 0);
     auto tileIndex = [&](float coord, float origin, int count) {
-        return std::clamp(static_cast<int>(std::floor((coord - origin) / tileWorld)), 0,
-                          count - 1);
+        return std::clamp(static_cast<int>(std::floor((coord - origin) / grid.tileWorld)), 0, count - 1);
     };
+    const float* verts = geometry.vertices.data();
     for (size_t t = 0; t < geometry.triangleCount(); ++t) {
         const uint32_t* idx = &geometry.indices[t * 3];
         float lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY};
@@ -223,90 +219,127 @@ NavMeshResult NavMesh::build(const NavGeometry& geometry, const NavMeshSettings&
             lo[1] = std::min(lo[1], p[2]);
             hi[1] = std::max(hi[1], p[2]);
         }
-        const int x0 = tileIndex(lo[0] - border, bmin[0], tilesX);
-        const int x1 = tileIndex(hi[0] + border, bmin[0], tilesX);
-        const int z0 = tileIndex(lo[1] - border, bmin[2], tilesZ);
-        const int z1 = tileIndex(hi[1] + border, bmin[2], tilesZ);
+        const int x0 = tileIndex(lo[0] - border, grid.bmin[0], grid.tilesX);
+        const int x1 = tileIndex(hi[0] + border, grid.bmin[0], grid.tilesX);
+        const int z0 = tileIndex(lo[1] - border, grid.bmin[2], grid.tilesZ);
+        const int z1 = tileIndex(hi[1] + border, grid.bmin[2], grid.tilesZ);
         for (int z = z0; z <= z1; ++z)
             for (int x = x0; x <= x1; ++x) {
-                const int i = z * tilesX + x;
-                tileTris[i].insert(tileTris[i].end(), {int(idx[0]), int(idx[1]), int(idx[2])});
-                tileAreas[i].push_back(areas[t]);
-                if (areas[t]) tileHasGround[i] = 1;
+                const int i = z * grid.tilesX + x;
+                bins.triangles[i].insert(bins.triangles[i].end(), {int(idx[0]), int(idx[1]), int(idx[2])});
+                bins.areas[i].push_back(areas[t]);
+                if (areas[t]) bins.hasGround[i] = 1;
             }
     }
+    return bins;
+}
 
-    // Build the tiles in parallel; each worker takes the next tile index.
+// Builds the tiles that hold ground, in parallel: each worker takes the next tile index.
+std::vector<NavTileData> buildTiles(const NavGeometry& geometry, const NavMeshSettings& settings, const TileGrid& grid,
+                                    const rcConfig& cfg, const TileBins& bins) {
+    const int tileCount = grid.count();
     std::vector<NavTileData> tiles(tileCount);
     std::atomic<int> next{0};
     auto work = [&] {
         for (int i = next++; i < tileCount; i = next++) {
-            if (!tileHasGround[i]) continue;
+            if (!bins.hasGround[i]) continue;
             NavTileInput in;
             in.config = cfg;
-            in.tileX = i % tilesX;
-            in.tileZ = i / tilesX;
-            in.tileMin[0] = bmin[0] + in.tileX * tileWorld;
-            in.tileMin[1] = bmin[1];
-            in.tileMin[2] = bmin[2] + in.tileZ * tileWorld;
-            in.tileMax[0] = in.tileMin[0] + tileWorld;
-            in.tileMax[1] = bmax[1];
-            in.tileMax[2] = in.tileMin[2] + tileWorld;
-            in.vertices = verts;
-            in.vertexCount = vertexCount;
-            in.triangles = &tileTris[i];
-            in.areas = &tileAreas[i];
+            in.tileX = i % grid.tilesX;
+            in.tileZ = i / grid.tilesX;
+            in.tileMin[0] = grid.bmin[0] + in.tileX * grid.tileWorld;
+            in.tileMin[1] = grid.bmin[1];
+            in.tileMin[2] = grid.bmin[2] + in.tileZ * grid.tileWorld;
+            in.tileMax[0] = in.tileMin[0] + grid.tileWorld;
+            in.tileMax[1] = grid.bmax[1];
+            in.tileMax[2] = in.tileMin[2] + grid.tileWorld;
+            in.vertices = geometry.vertices.data();
+            in.vertexCount = static_cast<int>(geometry.vertexCount());
+            in.triangles = &bins.triangles[i];
+            in.areas = &bins.areas[i];
             in.agentHeight = settings.agentHeight;
             in.agentRadius = settings.agentRadius;
             in.agentClimb = settings.agentMaxClimb;
             tiles[i] = buildNavTile(in);
         }
     };
-    int threads = settings.threads > 0 ? settings.threads
-                                       : static_cast<int>(std::thread::hardware_concurrency());
+    int threads = settings.threads > 0 ? settings.threads : static_cast<int>(std::thread::hardware_concurrency());
     threads = std::clamp(threads, 1, std::max(1, tileCount));
     std::vector<std::thread> pool;
     for (int t = 1; t < threads; ++t) pool.emplace_back(work);
     work();
     for (std::thread& t : pool) t.join();
+    return tiles;
+}
 
-    for (int i = 0; i < tileCount; ++i)
+// Hands the built tiles to a Detour mesh laid over the grid. Empty when all went in.
+std::string addTiles(dtNavMesh& mesh, const TileGrid& grid, std::vector<NavTileData>& tiles) {
+    dtNavMeshParams params{};
+    rcVcopy(params.orig, grid.bmin);
+    params.tileWidth = grid.tileWorld;
+    params.tileHeight = grid.tileWorld;
+    const int tileBits = bitsFor(grid.count());
+    params.maxTiles = 1 << tileBits;
+    params.maxPolys = 1 << (kRefBits - tileBits);
+    if (dtStatusFailed(mesh.init(&params))) return "navmesh: Detour rejected the tile grid";
+    for (int i = 0; i < grid.count(); ++i) {
+        if (!tiles[i].data) continue;
+        const int size = tiles[i].size;
+        unsigned char* data = tiles[i].release();
+        if (dtStatusFailed(mesh.addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(data);
+            return fmt::format("navmesh tile ({}, {}): more than {} polygons", i % grid.tilesX, i / grid.tilesX,
+                               params.maxPolys);
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+// Checks, walkable ground, tile grid, triangles to tiles, the tiles (NavTileBuilder), then
+// the Detour mesh and its path query.
+NavMeshResult NavMesh::build(const NavGeometry& geometry, const NavMeshSettings& settings) {
+    NavMeshResult result;
+    if (std::string e = checkSettings(settings); !e.empty()) {
+        result.error = "navmesh settings: " + e;
+        return result;
+    }
+    if (std::string e = checkGeometry(geometry); !e.empty()) {
+        result.error = "navmesh geometry: " + e;
+        return result;
+    }
+    const std::vector<unsigned char> areas = triangleAreas(geometry, settings.agentMaxSlope);
+    if (std::none_of(areas.begin(), areas.end(), [](unsigned char a) { return a; })) {
+        result.error = "navmesh geometry: no walkable ground (no ground triangle is level enough)";
+        return result;
+    }
+    TileGrid grid;
+    if (std::string e = planTileGrid(geometry, settings, grid); !e.empty()) {
+        result.error = std::move(e);
+        return result;
+    }
+    const rcConfig cfg = recastConfig(settings, grid.tileSize);
+    const TileBins bins = binTriangles(geometry, areas, grid, cfg.borderSize * cfg.cs);
+    std::vector<NavTileData> tiles = buildTiles(geometry, settings, grid, cfg, bins);
+    for (int i = 0; i < grid.count(); ++i)
         if (!tiles[i].error.empty()) {
-            result.error = fmt::format("navmesh tile ({}, {}): {}", i % tilesX, i / tilesX,
-                                       tiles[i].error);
+            result.error = fmt::format("navmesh tile ({}, {}): {}", i % grid.tilesX, i / grid.tilesX, tiles[i].error);
             return result;
         }
 
     std::shared_ptr<NavMesh> nav(new NavMesh());
     nav->settings_ = settings;
-    nav->settings_.tileSize = tileSize;
+    nav->settings_.tileSize = grid.tileSize;
     nav->mesh_ = dtAllocNavMesh();
     nav->query_ = dtAllocNavMeshQuery();
     if (!nav->mesh_ || !nav->query_) {
         result.error = "navmesh: out of memory";
         return result;
     }
-    dtNavMeshParams params{};
-    rcVcopy(params.orig, bmin);
-    params.tileWidth = tileWorld;
-    params.tileHeight = tileWorld;
-    const int tileBits = bitsFor(tileCount);
-    params.maxTiles = 1 << tileBits;
-    params.maxPolys = 1 << (kRefBits - tileBits);
-    if (dtStatusFailed(nav->mesh_->init(&params))) {
-        result.error = "navmesh: Detour rejected the tile grid";
+    if (std::string e = addTiles(*nav->mesh_, grid, tiles); !e.empty()) {
+        result.error = std::move(e);
         return result;
-    }
-    for (int i = 0; i < tileCount; ++i) {
-        if (!tiles[i].data) continue;
-        const int size = tiles[i].size;
-        unsigned char* data = tiles[i].release();
-        if (dtStatusFailed(nav->mesh_->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
-            dtFree(data);
-            result.error = fmt::format("navmesh tile ({}, {}): more than {} polygons", i % tilesX,
-                                       i / tilesX, params.maxPolys);
-            return result;
-        }
     }
     if (settings.dropEnclosedGround) dropEnclosedGround(*nav->mesh_);
     if (dtStatusFailed(nav->query_->init(nav->mesh_, kQueryNodes))) {
@@ -314,8 +347,7 @@ NavMeshResult NavMesh::build(const NavGeometry& geometry, const NavMeshSettings&
         return result;
     }
     if (nav->walkablePolygonCount() == 0) {
-        result.error = "navmesh: no walkable area is left once the agent radius is kept "
-                       "clear of obstacles";
+        result.error = "navmesh: no walkable area is left once the agent radius is kept clear of obstacles";
         return result;
     }
     result.mesh = std::move(nav);

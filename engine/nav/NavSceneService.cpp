@@ -51,12 +51,17 @@ void NavSceneService::update(float dt) {
     }
     crowd_.update(dt);
     for (auto& [id, agent] : agents_) {
-        if (!agent->isActiveAndEnabled() || !crowd_.walking(id)) continue;
-        const Vec3 feet = toVec3(crowd_.position(id));
+        if (!agent->isActiveAndEnabled()) continue;
+        const NavCrowd::Walk walk = crowd_.walk(id);
+        if (!walk.walking) continue;
+        const Vec3 feet = toVec3(walk.position);
         Transform& t = agent->object().transform();
-        t.setPosition(feet + Vec3{0, agent->baseOffset, 0});
-        agent->placed_ = feet;
-        const NavPoint v = crowd_.velocity(id);
+        // Standing where it was put: the object is there already (and stays unchanged).
+        if (feet != agent->placed_) {
+            t.setPosition(feet + Vec3{0, agent->baseOffset, 0});
+            agent->placed_ = feet;
+        }
+        const NavPoint& v = walk.velocity;
         if (agent->updateRotation && std::hypot(v.x, v.z) > kTurnSpeed)
             t.setRotation(Quat::fromEuler({0, std::atan2(v.x, v.z) * kRadToDeg, 0}));
     }

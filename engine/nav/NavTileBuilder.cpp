@@ -72,10 +72,8 @@ NavTileData fail(ErrorContext& ctx, const char* step) {
     return out;
 }
 
-}  // namespace
-
-NavTileData buildNavTile(const NavTileInput& in) {
-    ErrorContext ctx;
+// The tile's own grid: the tile and its border, in cells and world units.
+rcConfig tileConfig(const NavTileInput& in) {
     rcConfig cfg = in.config;
     const float border = cfg.borderSize * cfg.cs;
     cfg.width = cfg.tileSize + cfg.borderSize * 2;
@@ -86,76 +84,114 @@ NavTileData buildNavTile(const NavTileInput& in) {
     cfg.bmin[2] -= border;
     cfg.bmax[0] += border;
     cfg.bmax[2] += border;
+    return cfg;
+}
 
+// Rasterise: the tile's triangles into a heightfield of solid spans.
+RecastPtr<rcHeightfield> rasterise(ErrorContext& ctx, const rcConfig& cfg, const NavTileInput& in, const char*& failed) {
     RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
-                                       cfg.cs, cfg.ch))
-        return fail(ctx, "heightfield");
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+        failed = "heightfield";
+        return nullptr;
+    }
     const int triangleCount = static_cast<int>(in.triangles->size() / 3);
-    if (!rcRasterizeTriangles(&ctx, in.vertices, in.vertexCount, in.triangles->data(),
-                              in.areas->data(), triangleCount, *solid, cfg.walkableClimb))
-        return fail(ctx, "rasterisation");
+    if (!rcRasterizeTriangles(&ctx, in.vertices, in.vertexCount, in.triangles->data(), in.areas->data(), triangleCount,
+                              *solid, cfg.walkableClimb)) {
+        failed = "rasterisation";
+        return nullptr;
+    }
+    return solid;
+}
 
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
-    markRoofedSpans(*solid);
+// Filter: walkable spans an agent cannot stand on (ledges, low headroom) are dropped, low
+// obstacles stepped over are kept, and ground under anything solid is marked roofed.
+void filterSpans(ErrorContext& ctx, const rcConfig& cfg, rcHeightfield& solid) {
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, solid);
+    markRoofedSpans(solid);
+}
 
+// Regions: the open spans compacted, eroded by the agent radius and split into regions.
+// Null with `failed` set on failure; an empty compact heightfield means no ground.
+RecastPtr<rcCompactHeightfield> buildRegions(ErrorContext& ctx, const rcConfig& cfg, rcHeightfield& solid,
+                                             const char*& failed) {
     RecastPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid,
-                                           *chf))
-        return fail(ctx, "compact heightfield");
-    solid.reset();
-    if (chf->spanCount == 0) return {};
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail(ctx, "erosion");
-    if (!rcBuildLayerRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea))
-        return fail(ctx, "regions");
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, solid, *chf)) {
+        failed = "compact heightfield";
+        return nullptr;
+    }
+    if (chf->spanCount == 0) return chf;
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) {
+        failed = "erosion";
+        return nullptr;
+    }
+    if (!rcBuildLayerRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea)) {
+        failed = "regions";
+        return nullptr;
+    }
+    return chf;
+}
 
+// Contours: each region's outline, simplified.
+RecastPtr<rcContourSet> traceContours(ErrorContext& ctx, const rcConfig& cfg, rcCompactHeightfield& chf,
+                                      const char*& failed) {
     RecastPtr<rcContourSet> contours(rcAllocContourSet());
-    if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen,
-                                      *contours, RC_CONTOUR_TESS_WALL_EDGES))
-        return fail(ctx, "contours");
-    if (contours->nconts == 0) return {};
+    if (!contours || !rcBuildContours(&ctx, chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours,
+                                      RC_CONTOUR_TESS_WALL_EDGES)) {
+        failed = "contours";
+        return nullptr;
+    }
+    return contours;
+}
 
+// Polygon mesh: the outlines cut into convex polygons, every one walkable.
+RecastPtr<rcPolyMesh> buildPolygons(ErrorContext& ctx, const rcConfig& cfg, rcContourSet& contours,
+                                    const char*& failed) {
     RecastPtr<rcPolyMesh> polys(rcAllocPolyMesh());
-    if (!polys || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys))
-        return fail(ctx, "polygon mesh");
-    if (polys->npolys == 0) return {};
-    RecastPtr<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
-    if (!detail || !rcBuildPolyMeshDetail(&ctx, *polys, *chf, cfg.detailSampleDist,
-                                          cfg.detailSampleMaxError, *detail))
-        return fail(ctx, "detail mesh");
-    chf.reset();
-    contours.reset();
-
-    if (polys->nverts >= 0xffff) {
-        NavTileData out;
-        out.error = "too many vertices in one tile; lower the tile size";
-        return out;
+    if (!polys || !rcBuildPolyMesh(&ctx, contours, cfg.maxVertsPerPoly, *polys)) {
+        failed = "polygon mesh";
+        return nullptr;
     }
     for (int i = 0; i < polys->npolys; ++i) polys->flags[i] = NavPolyFlag::Walk;
+    return polys;
+}
 
+// Detail mesh: the polygons' heights sampled from the heightfield.
+RecastPtr<rcPolyMeshDetail> buildDetail(ErrorContext& ctx, const rcConfig& cfg, const rcPolyMesh& polys,
+                                        const rcCompactHeightfield& chf, const char*& failed) {
+    RecastPtr<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
+    if (!detail || !rcBuildPolyMeshDetail(&ctx, polys, chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail)) {
+        failed = "detail mesh";
+        return nullptr;
+    }
+    return detail;
+}
+
+// Detour data: the polygon and detail meshes packed into one tile of the navmesh.
+NavTileData detourData(const rcConfig& cfg, const NavTileInput& in, const rcPolyMesh& polys,
+                       const rcPolyMeshDetail& detail) {
     dtNavMeshCreateParams params{};
-    params.verts = polys->verts;
-    params.vertCount = polys->nverts;
-    params.polys = polys->polys;
-    params.polyAreas = polys->areas;
-    params.polyFlags = polys->flags;
-    params.polyCount = polys->npolys;
-    params.nvp = polys->nvp;
-    params.detailMeshes = detail->meshes;
-    params.detailVerts = detail->verts;
-    params.detailVertsCount = detail->nverts;
-    params.detailTris = detail->tris;
-    params.detailTriCount = detail->ntris;
+    params.verts = polys.verts;
+    params.vertCount = polys.nverts;
+    params.polys = polys.polys;
+    params.polyAreas = polys.areas;
+    params.polyFlags = polys.flags;
+    params.polyCount = polys.npolys;
+    params.nvp = polys.nvp;
+    params.detailMeshes = detail.meshes;
+    params.detailVerts = detail.verts;
+    params.detailVertsCount = detail.nverts;
+    params.detailTris = detail.tris;
+    params.detailTriCount = detail.ntris;
     params.walkableHeight = in.agentHeight;
     params.walkableRadius = in.agentRadius;
     params.walkableClimb = in.agentClimb;
     params.tileX = in.tileX;
     params.tileY = in.tileZ;
     params.tileLayer = 0;
-    rcVcopy(params.bmin, polys->bmin);
-    rcVcopy(params.bmax, polys->bmax);
+    rcVcopy(params.bmin, polys.bmin);
+    rcVcopy(params.bmax, polys.bmax);
     params.cs = cfg.cs;
     params.ch = cfg.ch;
     params.buildBvTree = true;
@@ -167,6 +203,40 @@ NavTileData buildNavTile(const NavTileInput& in) {
         out.size = 0;
     }
     return out;
+}
+
+}  // namespace
+
+NavTileData buildNavTile(const NavTileInput& in) {
+    ErrorContext ctx;
+    const rcConfig cfg = tileConfig(in);
+    const char* failed = nullptr;
+
+    RecastPtr<rcHeightfield> solid = rasterise(ctx, cfg, in, failed);
+    if (!solid) return fail(ctx, failed);
+    filterSpans(ctx, cfg, *solid);
+    RecastPtr<rcCompactHeightfield> chf = buildRegions(ctx, cfg, *solid, failed);
+    if (!chf) return fail(ctx, failed);
+    solid.reset();
+    if (chf->spanCount == 0) return {};
+
+    RecastPtr<rcContourSet> contours = traceContours(ctx, cfg, *chf, failed);
+    if (!contours) return fail(ctx, failed);
+    if (contours->nconts == 0) return {};
+    RecastPtr<rcPolyMesh> polys = buildPolygons(ctx, cfg, *contours, failed);
+    if (!polys) return fail(ctx, failed);
+    if (polys->npolys == 0) return {};
+    RecastPtr<rcPolyMeshDetail> detail = buildDetail(ctx, cfg, *polys, *chf, failed);
+    if (!detail) return fail(ctx, failed);
+    chf.reset();
+    contours.reset();
+
+    if (polys->nverts >= 0xffff) {
+        NavTileData out;
+        out.error = "too many vertices in one tile; lower the tile size";
+        return out;
+    }
+    return detourData(cfg, in, *polys, *detail);
 }
 
 }  // namespace engine

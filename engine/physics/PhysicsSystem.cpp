@@ -192,14 +192,16 @@ void PhysicsSystem::rebuildCollider(Collider& c) {
 
 std::shared_ptr<CharacterLimbs> PhysicsSystem::limbsOf(Rigidbody& rb) {
     Object* character = nullptr;
+    CharacterController* controller = nullptr;
     for (Object* o = &rb.object(); o && !character; o = o->parent())
-        if (o->getComponent<CharacterController>()) character = o;
+        if ((controller = o->getComponent<CharacterController>())) character = o;
     if (!character) return nullptr;
     std::weak_ptr<CharacterLimbs>& slot = characters_[character->handleId().index];
     std::shared_ptr<CharacterLimbs> limbs = slot.lock();
     if (!limbs || limbs->character.get() != character) {
         limbs = std::make_shared<CharacterLimbs>();
         limbs->character = character;
+        limbs->controller = controller;
         slot = limbs;
     }
     if (std::none_of(limbs->bodies.begin(), limbs->bodies.end(), [&](const Ref<Rigidbody>& r) { return r.get() == &rb; }))
@@ -371,11 +373,27 @@ void PhysicsSystem::wakeAlong(Vec3 origin, Vec3 direction, float maxDistance, fl
     }
 }
 
+void PhysicsSystem::restCapsules() {
+    for (auto& entry : characters_) {
+        std::shared_ptr<CharacterLimbs> limbs = entry.second.lock();
+        CharacterController* cc = limbs ? limbs->controller.get() : nullptr;
+        CharacterMotor* motor = cc ? cc->motor() : nullptr;
+        if (!motor || !motor->enabled()) continue;
+        const Vec3 at = motor->position();
+        const bool still = limbs->capsuleSeen && at.x == limbs->capsuleAt.x && at.y == limbs->capsuleAt.y &&
+                           at.z == limbs->capsuleAt.z;
+        limbs->capsuleAt = at;
+        limbs->capsuleSeen = true;
+        motor->body().setDormant(still && !needed(*limbs));
+    }
+}
+
 void PhysicsSystem::syncBeforeStep() {
     prune(rigidbodies_);
     prune(standalone_);
     ++steps_;
     gatherNearby();
+    restCapsules();
     for (auto& ref : rigidbodies_) {
         Rigidbody& rb = *ref.get();
         PhysicsBody& body = *rb.body_;

@@ -7,7 +7,8 @@
 // A character's kinematic limbs cost nothing while no moving body, trigger or query comes
 // near the character: they are left dormant where they were and woken at their places when
 // something does (a car driving up, a round fired along them), so that everything that can
-// touch or hit them meets them where the animation has put them.
+// touch or hit them meets them where the animation has put them. So does the character's
+// capsule while it stands still: moved, or with something near, it is awake again.
 //
 // Created on first use by a physics component of the scene (PhysicsSystem::of).
 #pragma once
@@ -41,6 +42,10 @@ struct RaycastHit {
 // The kinematic limbs of one character, and whether something is near enough to need them.
 struct CharacterLimbs {
     Ref<Object> character;
+    Ref<CharacterController> controller;
+    // Where its capsule stood at the last step.
+    Vec3 capsuleAt;
+    bool capsuleSeen = false;
     std::vector<Ref<Rigidbody>> bodies;
     // Metres from the character's origin that its limbs have been seen to reach.
     float reach = 2.5f;
@@ -97,6 +102,8 @@ private:
     bool needed(CharacterLimbs& limbs);
     void gatherNearby();
     void wake(CharacterLimbs& limbs);
+    // Capsules standing where they stood at the last step, with nothing near, go dormant.
+    void restCapsules();
     void writeBack();
     void deliver(const std::vector<ContactEvent>& events);
     // Drops entries whose component or body is gone.

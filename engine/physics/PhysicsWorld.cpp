@@ -163,6 +163,7 @@ BodyResult PhysicsWorld::createBodyInternal(const BodyDesc& desc, bool character
     BuiltShape shape = buildShape(desc.shape);
     body->world_ = this;
     body->id_ = nextId_++;
+    ++bodyEpoch_;
     body->motion_ = desc.motion;
     body->trigger_ = desc.isTrigger;
     body->character_ = character;
@@ -210,6 +211,7 @@ void PhysicsWorld::forget(PhysicsBody& body) {
         removeFromBullet(body);
     }
     bodies_.erase(&body);
+    ++bodyEpoch_;
     body.world_ = nullptr;
 }
 

@@ -80,6 +80,10 @@ public:
     std::optional<QueryHit> sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
                                        const QueryFilter& filter = {}) const;
 
+    // Changes whenever a body is created or destroyed: what holds on to bodies by id need
+    // only look again when it has moved on.
+    uint64_t bodyEpoch() const { return bodyEpoch_; }
+
     // Pairs touching now (after hysteresis), for inspection and tests.
     size_t touchingPairCount() const { return contacts_.pairCount(); }
 
@@ -106,6 +110,7 @@ private:
 
     Vec3 gravity_{0, -9.81f, 0};
     uint64_t nextId_ = 1;
+    uint64_t bodyEpoch_ = 1;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;

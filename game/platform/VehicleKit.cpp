@@ -14,6 +14,12 @@ using kits::vehicle::CarController;
 
 CarController* ActiveVehicle::car() const { return runtime_ ? kits::vehicle::currentPlayerCar(*runtime_) : nullptr; }
 
+ActiveVehicleNow ActiveVehicle::now() const {
+    CarController* c = car();
+    if (!c) return {};
+    return {&c->object(), c->speedKmh(), c->canControl};
+}
+
 float ActiveVehicle::maxSpeed() const {
     CarController* c = car();
     return c ? c->maxSpeed() : 0.0f;

@@ -30,12 +30,24 @@ namespace game {
 // Scene data names the dashboard reader by this type.
 using DashboardReader = kits::vehicle::Dashboard;
 
+// The current car as it is at one moment, looked up once: for code that reads several
+// things of it at a time, many times a frame (every zombie, every step).
+struct ActiveVehicleNow {
+    engine::Object* object = nullptr;
+    float speedKmh = 0;
+    bool canControl = false;
+
+    explicit operator bool() const { return object != nullptr; }
+};
+
 class ActiveVehicle {
 public:
     explicit ActiveVehicle(engine::Runtime* runtime) : runtime_(runtime) {}
 
     bool exists() const { return car() != nullptr; }
     explicit operator bool() const { return exists(); }
+    // Object, speed and control flag in one look-up; all empty without a car.
+    ActiveVehicleNow now() const;
 
     float maxSpeed() const;
     void setMaxSpeed(float kmh);

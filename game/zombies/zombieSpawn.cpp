@@ -29,9 +29,21 @@ constexpr float kZombieMass = 70.0f;
 }  // namespace
 
 void zombieSpawn::start() {
-    if (engine::NavAgent* agent = ShooterKit::agent(object())) agent->setEnabled(false);
+    agent_ = ShooterKit::agent(object());
+    controller_ = ShooterKit::controller(object());
+    if (engine::NavAgent* agent = this->agent()) agent->setEnabled(false);
     for (auto& body : Allrigid)
         if (body) body->setIsKinematic(true);
+}
+
+engine::NavAgent* zombieSpawn::agent() const {
+    engine::NavAgent* agent = agent_.get();
+    return agent ? agent : ShooterKit::agent(object());
+}
+
+engine::CharacterController* zombieSpawn::controller() const {
+    engine::CharacterController* controller = controller_.get();
+    return controller ? controller : ShooterKit::controller(object());
 }
 
 void zombieSpawn::setLimbColliders(bool enabled) {
@@ -41,20 +53,28 @@ void zombieSpawn::setLimbColliders(bool enabled) {
         if (capsule) capsule->setEnabled(enabled);
 }
 
+engine::Rigidbody* zombieSpawn::bodyOf(engine::Object& car) {
+    if (carObject_.get() != &car || !carBody_) {
+        carObject_ = &car;
+        carBody_ = car.getComponent<engine::Rigidbody>();
+    }
+    return carBody_.get();
+}
+
 void zombieSpawn::fixedUpdate() {
-    ActiveVehicle car = vehicles().activeVehicle();
-    approachKnown_ = car.exists();
+    const ActiveVehicleNow car = vehicles().activeVehicle().now();
+    approachKnown_ = static_cast<bool>(car);
     if (!approachKnown_) return;
-    approachKmh_ = car.speedKmh();
-    engine::Rigidbody* body = car.object()->getComponent<engine::Rigidbody>();
+    approachKmh_ = car.speedKmh;
+    engine::Rigidbody* body = bodyOf(*car.object);
     engine::PhysicsBody* physics = body ? body->body() : nullptr;
     approachVelocity_ = body ? body->velocity() : engine::Vec3{};
     approachSpin_ = physics ? physics->angularVelocity() : engine::Vec3{};
-    keepOffCar(*car.object(), car.canControl());
+    keepOffCar(*car.object, car.canControl);
 }
 
 void zombieSpawn::keepOffCar(const engine::Object& car, bool driven) {
-    engine::CharacterController* controller = ShooterKit::controller(object());
+    engine::CharacterController* controller = this->controller();
     if (!controller || !controller->enabled()) return;
     const engine::Vec3 feet = object().transform().position();
     const engine::Vec3 apart = feet - car.transform().position();
@@ -78,18 +98,24 @@ void zombieSpawn::keepOffCar(const engine::Object& car, bool driven) {
 }
 
 void zombieSpawn::update() {
-    if (ActiveVehicle car = vehicles().activeVehicle()) {
-        if (!car.canControl()) {
-            setLimbColliders(false);
-        } else {
-            for (auto& body : Allrigid)
-                if (body) body->setIsKinematic(true);
-            setLimbColliders(true);
-        }
-    }
-    engine::NavAgent* agent = ShooterKit::agent(object());
-    engine::CharacterController* controller = ShooterKit::controller(object());
+    engine::CharacterController* controller = this->controller();
     const bool down = controller && !controller->enabled();
+    if (const ActiveVehicleNow car = vehicles().activeVehicle().now()) {
+        // An upright zombie's limbs keep what they were given until the rule changes; a
+        // down one's are set afresh below every frame.
+        const LimbRule rule = car.canControl ? LimbRule::Held : LimbRule::Loose;
+        if (rule != limbRule_ || down) {
+            if (rule == LimbRule::Loose) {
+                setLimbColliders(false);
+            } else {
+                for (auto& body : Allrigid)
+                    if (body) body->setIsKinematic(true);
+                setLimbColliders(true);
+            }
+        }
+        limbRule_ = down ? LimbRule::None : rule;
+    }
+    engine::NavAgent* agent = this->agent();
     // The agent is switched on, and off again at once if the zombie is down; only the state
     // at the end of the frame counts, so a down zombie's agent is simply left off (switching
     // it on would put it into the crowd for nothing).
@@ -109,7 +135,7 @@ void zombieSpawn::onCollisionEnter(engine::Collider& other) {
     if (!car) return;
     const float speed = approachKnown_ ? approachKmh_ : car.speedKmh();
     if (!(speed >= kRunOverKmh)) return;
-    engine::CharacterController* controller = ShooterKit::controller(object());
+    engine::CharacterController* controller = this->controller();
     if (!controller || !controller->enabled()) return;
     ++Zombie::ZombieCOUNT;
     if (engine::Animator* animator = ShooterKit::animator(object())) animator->setEnabled(false);

@@ -4,7 +4,8 @@
 //
 //   start()             the agent off and the ragdoll's bodies kinematic.
 //   update()            with a current car: limb colliders off while the player is on foot;
-//                       while driving, bodies kinematic and limb colliders on. Then the agent
+//                       while driving, bodies kinematic and limb colliders on (given when
+//                       that changes, and every frame while the zombie is down). Then the agent
 //                       is switched on again, and a down zombie's agent goes off and its
 //                       bodies go over to physics with a little drag.
 //   fixedUpdate()       notes the car's speed and velocity before each physics step, and
@@ -28,8 +29,10 @@
 #include "game/platform/GameBehaviour.h"
 
 namespace engine {
+class CharacterController;
+class NavAgent;
 class Registry;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -46,6 +49,11 @@ public:
     void onCollisionEnter(engine::Collider& other) override;
 
 private:
+    // Its own agent and controller (taken at start, else looked up).
+    engine::NavAgent* agent() const;
+    engine::CharacterController* controller() const;
+    // The car's rigid body, kept while the car stays the same.
+    engine::Rigidbody* bodyOf(engine::Object& car);
     void setLimbColliders(bool enabled);
     void keepOffCar(const engine::Object& car, bool driven);
     // Momentum kept by a car that runs the zombie down: the car's mass over the two masses.
@@ -57,6 +65,14 @@ private:
     float approachKmh_ = 0;
     engine::Vec3 approachVelocity_;
     engine::Vec3 approachSpin_;
+    // What the limbs were last given while the zombie was up: colliders off (the player on
+    // foot), or held kinematic with colliders on (driving).
+    enum class LimbRule { None, Loose, Held };
+    LimbRule limbRule_ = LimbRule::None;
+    engine::Ref<engine::NavAgent> agent_;
+    engine::Ref<engine::CharacterController> controller_;
+    engine::Ref<engine::Object> carObject_;
+    engine::Ref<engine::Rigidbody> carBody_;
 };
 
 void registerzombieSpawn(engine::Registry& r);

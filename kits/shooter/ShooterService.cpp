@@ -11,15 +11,23 @@ ShooterService* ShooterService::find(const engine::Scene* scene) {
 
 ShooterService& ShooterService::of(engine::Scene& scene) { return scene.services().emplace<ShooterService>(); }
 
-engine::Object* ShooterService::player(const engine::Scene& scene, uint64_t frame, std::string_view tag) {
-    if (frame != frame_ || tag != tag_) {
-        player_ = scene.findByTag(tag);
-        frame_ = frame;
-        tag_ = std::string(tag);
+engine::Object* ShooterService::FrameLookup::get(const engine::Scene& scene, uint64_t atFrame, std::string_view wanted) {
+    if (atFrame != frame || wanted != tag) {
+        found = scene.findByTag(wanted);
+        frame = atFrame;
+        tag = std::string(wanted);
     }
-    engine::Object* p = player_.get();
+    engine::Object* o = found.get();
     // Hidden or gone since the look-up: none this frame.
-    return p && p->live() ? p : nullptr;
+    return o && o->live() ? o : nullptr;
+}
+
+engine::Object* ShooterService::player(const engine::Scene& scene, uint64_t frame, std::string_view tag) {
+    return player_.get(scene, frame, tag);
+}
+
+engine::Object* ShooterService::mainCamera(const engine::Scene& scene, uint64_t frame) {
+    return camera_.get(scene, frame, "MainCamera");
 }
 
 }  // namespace kits::shooter

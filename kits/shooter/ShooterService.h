@@ -30,12 +30,22 @@ public:
     // The first live object of `scene` tagged `tag`, or null; the answer is kept for the
     // rest of frame `frame`.
     engine::Object* player(const engine::Scene& scene, uint64_t frame, std::string_view tag);
+    // The same for the scene's main camera ("MainCamera"), which far zombies are posed by.
+    engine::Object* mainCamera(const engine::Scene& scene, uint64_t frame);
 
 private:
+    // An object found by tag, kept for one frame.
+    struct FrameLookup {
+        std::string tag;
+        uint64_t frame = ~0ull;
+        engine::Ref<engine::Object> found;
+
+        engine::Object* get(const engine::Scene& scene, uint64_t frame, std::string_view tag);
+    };
+
     HitHook hook_;
-    std::string tag_;
-    uint64_t frame_ = ~0ull;
-    engine::Ref<engine::Object> player_;
+    FrameLookup player_;
+    FrameLookup camera_;
 };
 
 }  // namespace kits::shooter

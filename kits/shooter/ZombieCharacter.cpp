@@ -16,6 +16,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "kits/shooter/PlayerHealth.h"
 #include "kits/shooter/ShooterService.h"
+#include "kits/shooter/ZombieStates.h"
 
 namespace kits::shooter {
 
@@ -25,11 +26,6 @@ namespace {
 
 // Where on the target the zombie looks for it, above its origin.
 constexpr float kTargetChest = 1.0f;
-// Seconds between new routes while chasing, and metres the quarry must move to force one.
-constexpr float kRepathSeconds = 0.5f;
-constexpr float kRepathDistance = 1.0f;
-// A wander that has not arrived after this long gives up.
-constexpr float kWanderGiveUp = 15.0f;
 // Close enough to a point walked to straight, metres.
 constexpr float kDirectArrive = 0.3f;
 
@@ -37,8 +33,7 @@ float planarDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); 
 
 // Frames between poses of a zombie's limbs, by its distance in metres from the main camera:
 // far off, nobody sees the difference. Every frame when there is no camera to go by.
-int poseStride(const Scene& scene, Vec3 at) {
-    const Object* camera = scene.findByTag("MainCamera");
+int poseStride(const Object* camera, Vec3 at) {
     if (!camera) return 1;
     const float d = distance(camera->transform().position(), at);
     return d < 40 ? 1 : d < 80 ? 2 : 4;
@@ -101,50 +96,17 @@ void ZombieCharacter::takeDamage(float amount) {
 }
 
 void ZombieCharacter::die() {
-    if (isDying()) return;
-    if (!controller_) controller_ = object().getComponent<CharacterController>();
-    if (!agent_) agent_ = object().getComponent<NavAgent>();
-    if (!ragdoll_) ragdoll_ = object().getComponent<Ragdoll>();
-    if (!animator_) animator_ = object().getComponent<Animator>();
-    state_ = ZombieState::Dying;
-    hasGoal_ = false;
-    Vec3 velocity;
-    if (NavAgent* agent = agent_.get()) {
-        velocity = agent->velocity();
-        agent->resetPath();
-        agent->setEnabled(false);
-    }
-    if (CharacterController* cc = controller_.get()) {
-        if (directMove_) velocity = cc->velocity();
-        cc->setEnabled(false);
-    }
-    if (Ragdoll* ragdoll = ragdoll_.get())
-        ragdoll->releaseWith(velocity);
-    else if (Animator* animator = animator_.get())
-        animator->setEnabled(false);
+    if (!isDying()) ZombieStates::enterDying(*this);
 }
 
 void ZombieCharacter::enter(ZombieState state) {
     state_ = state;
     stateTime_ = 0;
     switch (state) {
-    case ZombieState::Idle:
-        stop();
-        idleFor_ = runtime()->randomRange(idleSecondsMin, std::fmax(idleSecondsMin, idleSecondsMax) + 1e-3f);
-        break;
-    case ZombieState::Wander: {
-        const float angle = runtime()->randomRange(0, 2 * kPi);
-        const float reach = std::sqrt(runtime()->randomRange(0, 1)) * std::fmax(0.0f, wanderRadius);
-        goTo(home_ + Vec3{std::sin(angle) * reach, 0, std::cos(angle) * reach}, walkSpeed);
-        break;
-    }
-    case ZombieState::Chase:
-        repathTimer_ = 0;
-        break;
-    case ZombieState::Attack:
-        stop();
-        attackTimer_ = attackInterval * 0.5f;
-        break;
+    case ZombieState::Idle: ZombieStates::enterIdle(*this); break;
+    case ZombieState::Wander: ZombieStates::enterWander(*this); break;
+    case ZombieState::Chase: ZombieStates::enterChase(*this); break;
+    case ZombieState::Attack: ZombieStates::enterAttack(*this); break;
     case ZombieState::Dying: break;
     }
 }
@@ -184,10 +146,6 @@ void ZombieCharacter::face(Vec3 point) {
     t.setRotation(Quat::fromEuler({0, std::atan2(to.x, to.z) * kRadToDeg, 0}));
 }
 
-void ZombieCharacter::strike(Object& target) {
-    if (PlayerHealth* health = healthOf(target)) health->takeDamage(attackDamage);
-}
-
 void ZombieCharacter::update() {
     if (isDying()) return;
     CharacterController* cc = controller_.get();
@@ -220,55 +178,14 @@ void ZombieCharacter::update() {
     if (!target) seen_ = false;
     if (seen_) lastSeen_ = target->transform().position();
     const Vec3 me = object().transform().position();
-    const float reach = target ? planarDistance(me, target->transform().position())
-                               : std::numeric_limits<float>::infinity();
-
+    const ZombieSenses senses{dt, target,
+                              target ? planarDistance(me, target->transform().position())
+                                     : std::numeric_limits<float>::infinity()};
     switch (state_) {
-    case ZombieState::Idle:
-        if (seen_)
-            enter(ZombieState::Chase);
-        else if (stateTime_ >= idleFor_)
-            enter(ZombieState::Wander);
-        break;
-    case ZombieState::Wander: {
-        const bool arrived = directMove_ ? !hasGoal_ : (!agent_ || !agent_->hasPath());
-        if (seen_)
-            enter(ZombieState::Chase);
-        else if (arrived || stateTime_ > kWanderGiveUp)
-            enter(ZombieState::Idle);
-        break;
-    }
-    case ZombieState::Chase:
-        if (seen_ && reach <= attackRange) {
-            enter(ZombieState::Attack);
-        } else if (time().time - lastSeenTime_ > memorySeconds) {
-            enter(ZombieState::Idle);
-        } else {
-            repathTimer_ -= dt;
-            if (repathTimer_ <= 0 || !hasGoal_ || distance(goal_, lastSeen_) > kRepathDistance) {
-                goTo(lastSeen_, runSpeed);
-                repathTimer_ = kRepathSeconds;
-            }
-        }
-        break;
-    case ZombieState::Attack: {
-        PlayerHealth* health = target ? healthOf(*target) : nullptr;
-        if (!target || (health && health->isDown())) {
-            enter(ZombieState::Idle);
-            break;
-        }
-        if (reach > attackRange * 1.25f) {
-            enter(ZombieState::Chase);
-            break;
-        }
-        face(target->transform().position());
-        attackTimer_ -= dt;
-        if (attackTimer_ <= 0) {
-            strike(*target);
-            attackTimer_ += std::fmax(attackInterval, 0.05f);
-        }
-        break;
-    }
+    case ZombieState::Idle: ZombieStates::updateIdle(*this, senses); break;
+    case ZombieState::Wander: ZombieStates::updateWander(*this, senses); break;
+    case ZombieState::Chase: ZombieStates::updateChase(*this, senses); break;
+    case ZombieState::Attack: ZombieStates::updateAttack(*this, senses); break;
     case ZombieState::Dying: return;
     }
     if (directMove_) walkDirect(dt);
@@ -304,7 +221,9 @@ void ZombieCharacter::animate() {
         v = agent->velocity();
     }
     const float speed = std::hypot(v.x, v.z);
-    animator->setStride(poseStride(*scene(), object().transform().position()));
+    Scene& scene = *this->scene();
+    animator->setStride(
+        poseStride(ShooterService::of(scene).mainCamera(scene, time().frameCount), object().transform().position()));
     switch (state_) {
     case ZombieState::Idle: animator->play(Clip::Idle); animator->setSpeed(1); break;
     case ZombieState::Wander:

@@ -16,8 +16,9 @@
 // through its controller instead. While its controller is disabled by someone else (a car
 // knocked it down) it does nothing, and it starts again from idle once it is enabled.
 //
-// Hooks: start() takes its components and its home; update() runs the states; lateUpdate()
-// puts the controller's capsule where the agent took the zombie.
+// Hooks: start() takes its components and its home; update() senses the player and runs the
+// state it is in (each state in its own file, ZombieStates.h); lateUpdate() puts the
+// controller's capsule where the agent took the zombie.
 #pragma once
 
 #include "engine/core/Registry.h"
@@ -38,6 +39,8 @@ class Registry;
 }  // namespace engine
 
 namespace kits::shooter {
+
+struct ZombieStates;
 
 enum class ZombieState { Idle, Wander, Chase, Attack, Dying };
 const char* zombieStateName(ZombieState state);  // "idle", "wander", "chase", "attack", "dying"
@@ -85,13 +88,13 @@ public:
     void lateUpdate() override;
 
 private:
+    friend struct ZombieStates;
     void enter(ZombieState state);
     bool lookFor(engine::Object& target);
     void goTo(engine::Vec3 point, float speed);
     void stop();
     void walkDirect(float dt);
     void face(engine::Vec3 point);
-    void strike(engine::Object& target);
     void animate();
 
     ZombieState state_ = ZombieState::Idle;

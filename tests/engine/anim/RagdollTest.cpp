@@ -217,3 +217,38 @@ TEST_F(RagdollFixture, ACharactersLimbsRestAloneAndAreMetWhereTheyStand) {
 
 }  // namespace
 }  // namespace anim_test
+
+namespace anim_test {
+namespace {
+
+// A character's capsule standing still rests too, and is met where it stands: it wakes when
+// moved, and a body thrown at it is stopped by it.
+TEST_F(RagdollFixture, AStandingCharactersCapsuleRestsAndIsMetWhereItStands) {
+    CharacterController& capsule = character->addComponent<CharacterController>();
+    capsule.setCenter({0, 1, 0});
+    run(0.5);
+    ragdoll->setCollidersEnabled(false);  // only the capsule is met
+    run(0.5);
+    ASSERT_TRUE(capsule.motor());
+    EXPECT_TRUE(capsule.motor()->body().dormant()) << "stands alone";
+    EXPECT_EQ(capsule.motor()->velocity().x, 0);
+
+    capsule.move({1, 0, 0}, 0.02f);
+    run(0.02f);
+    EXPECT_FALSE(capsule.motor()->body().dormant()) << "moved";
+    run(0.5);
+    EXPECT_TRUE(capsule.motor()->body().dormant());
+
+    const Vec3 at = character->transform().position();
+    Object& ball = create("Ball");
+    ball.transform().setPosition({at.x, 1.0f, at.z - 9});
+    ball.addComponent<SphereCollider>().setRadius(0.2f);
+    Rigidbody& thrown = ball.addComponent<Rigidbody>();
+    frames(1);
+    thrown.setVelocity({0, 0, 15});
+    run(1.0);
+    EXPECT_LT(ball.transform().position().z, at.z) << "stopped by the capsule";
+}
+
+}  // namespace
+}  // namespace anim_test

@@ -1,7 +1,10 @@
 #include "engine/nav/NavCrowd.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -24,7 +27,8 @@ protected:
     void SetUp() override {
         NavMeshResult r = NavMesh::build(navtest::groundWithBuilding(), {});
         ASSERT_TRUE(r.ok()) << r.error;
-        crowd = std::make_unique<NavCrowd>(r.mesh);
+        mesh = r.mesh;
+        crowd = std::make_unique<NavCrowd>(mesh);
     }
 
     // Steps until `done` holds or `seconds` pass; returns whether it held.
@@ -40,6 +44,7 @@ protected:
         runUntil(seconds, [] { return false; });
     }
 
+    std::shared_ptr<const NavMesh> mesh;
     std::unique_ptr<NavCrowd> crowd;
     const NavPoint start{0, 0, -15};
     const NavPoint behind{0, 0, 15};
@@ -116,6 +121,61 @@ TEST_F(NavCrowdFixture, TeleportMovesAtOnceAndReplans) {
     EXPECT_NEAR(p.x, 15, 0.01f);
     EXPECT_NEAR(p.y, 0, 0.3f) << "snapped to the ground";
     EXPECT_TRUE(runUntil(10, [&] { return crowd->arrived(id); }));
+}
+
+TEST_F(NavCrowdFixture, AFullCrowdMakesRoomWithoutStoppingAnyone) {
+    crowd = std::make_unique<NavCrowd>(mesh, 2);
+    // Two walk up the west side; five more join once they are under way.
+    std::vector<std::pair<NavAgentId, NavPoint>> walkers;
+    auto walk = [&](NavPoint from, NavPoint to) {
+        const NavAgentId id = crowd->addAgent(from);
+        crowd->setDestination(id, to);
+        walkers.push_back({id, to});
+    };
+    walk({-15, 0, -15}, {-15, 0, 15});
+    walk({-9, 0, -15}, {-9, 0, 15});
+    run(1);
+    std::vector<NavPoint> place, pace;
+    for (auto& [id, goal] : walkers) {
+        place.push_back(crowd->position(id));
+        pace.push_back(crowd->velocity(id));
+    }
+    for (int i = 0; i < 5; ++i) walk({15, 0, -15 + 6.0f * i}, {8, 0, -15 + 6.0f * i});
+    crowd->update(kStep);
+    EXPECT_GE(crowd->capacity(), 7);
+    for (size_t i = 0; i < 2; ++i) {
+        const NavAgentId id = walkers[i].first;
+        EXPECT_LT(distanceXZ(crowd->position(id), place[i]), 0.2f) << "agent " << i << " stays where it was";
+        EXPECT_GT(length(crowd->velocity(id)), 0.8f * length(pace[i])) << "agent " << i << " keeps its pace";
+    }
+    for (auto& [id, goal] : walkers) EXPECT_TRUE(crowd->walking(id));
+    EXPECT_TRUE(runUntil(20, [&] {
+        return std::all_of(walkers.begin(), walkers.end(), [&](auto& w) { return crowd->arrived(w.first); });
+    }));
+}
+
+TEST_F(NavCrowdFixture, AStandingAgentIsSteeredRoundAndPushedApartFromOneOnTopOfIt) {
+    // One stands at rest (and so is parked); a second walks to a point beyond it.
+    const NavPoint spot{-12, 0, -10};
+    const NavAgentId stander = crowd->addAgent(spot);
+    run(1);
+    const NavAgentId passer = crowd->addAgent({-12, 0, -18});
+    crowd->setDestination(passer, {-12, 0, -2});
+    float closest = 1e9f;
+    ASSERT_TRUE(runUntil(10, [&] {
+        closest = std::fmin(closest, distanceXZ(crowd->position(passer), crowd->position(stander)));
+        return crowd->arrived(passer);
+    }));
+    EXPECT_GT(closest, 0.6f) << "walked round it, not through it";
+    // One put down on top of it: the two push each other apart.
+    const NavPoint before = crowd->position(stander);
+    const NavAgentId dropped = crowd->addAgent({spot.x + 0.2f, 0, spot.z});
+    run(1);
+    EXPECT_GT(distanceXZ(crowd->position(stander), before), 0.03f) << "pushed, not a post";
+    EXPECT_GT(distanceXZ(crowd->position(stander), crowd->position(dropped)), 0.75f);
+    // Given somewhere to go, it walks again.
+    crowd->setDestination(stander, {-15, 0, -15});
+    EXPECT_TRUE(runUntil(10, [&] { return crowd->arrived(stander); }));
 }
 
 TEST_F(NavCrowdFixture, SpeedAndStoppingDistance) {
