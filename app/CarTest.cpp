@@ -203,7 +203,8 @@ int runCarTest(const Options&) {
     std::vector<std::string> cars = carTemplates();
     std::vector<Engine> engines = shopEngines();
     if (cars.empty() || engines.empty()) {
-        std::fprintf(stderr, "drivetown: cartest found %s\n", cars.empty() ? "no car templates (Car0...)" : "no engines");
+        std::fprintf(stderr, "drivetown: cartest found %s\n",
+                     cars.empty() ? "no car templates (Car0...)" : "no engines");
         return 1;
     }
     std::printf("%-6s %-18s %7s %6s %7s %8s %9s\n", "car", "engine", "price", "speed", "torque", "0-100 s", "top km/h");

@@ -49,8 +49,7 @@ std::optional<double> parseNumber(const std::string& word) {
     try {
         nlohmann::json j = nlohmann::json::parse(word);
         if (j.is_number() && std::isfinite(static_cast<float>(j.get<double>()))) return j.get<double>();
-    } catch (const nlohmann::json::exception&) {
-    }
+    } catch (const nlohmann::json::exception&) {}
     return std::nullopt;
 }
 
@@ -71,8 +70,7 @@ std::optional<std::string> parseValue(std::string_view text, nlohmann::json& out
         out = nlohmann::json::parse(text, guard);
     } catch (const nlohmann::json::exception&) {
         return "value is not JSON: " + echo(text);
-    } catch (const std::length_error&) {
-    }
+    } catch (const std::length_error&) {}
     if (tooDeep) {
         out = nullptr;
         return "value nested deeper than " + std::to_string(kMaxDepth) + " levels";

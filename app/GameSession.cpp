@@ -78,7 +78,8 @@ std::optional<std::string> GameSession::open(const Options& o, bool windowed) {
     if (!audio.loadClips(engine::ClipLibrary::defaultPath(), problems)) return joinLines(problems);
     if (windowed) {
         std::string warning;
-        if (!audio.openDevice(audioDevice_, warning) && !warning.empty()) std::fprintf(stderr, "drivetown: %s\n", warning.c_str());
+        if (!audio.openDevice(audioDevice_, warning) && !warning.empty())
+            std::fprintf(stderr, "drivetown: %s\n", warning.c_str());
     }
 
     // Headless runs repeat exactly: background loads finish in the frame that starts them.
@@ -90,7 +91,8 @@ std::optional<std::string> GameSession::open(const Options& o, bool windowed) {
     const engine::ContentDir content = engine::ContentDir::standard();
     std::vector<std::string> assetProblems;
     assets.loadMaterials(content.materials(), assetProblems);
-    if (std::error_code ec; std::filesystem::exists(content.shapes(), ec)) assets.loadShapes(content.shapes(), assetProblems);
+    if (std::error_code ec; std::filesystem::exists(content.shapes(), ec))
+        assets.loadShapes(content.shapes(), assetProblems);
     if (!assetProblems.empty()) return joinLines(assetProblems);
 
     runtime_->services().emplace<engine::GraphicsQuality>(&runtime_->events(), settings_.quality);

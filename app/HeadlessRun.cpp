@@ -79,7 +79,8 @@ int runHeadless(const Options& o) {
         }
         ++lineNo;
         if (read == ScriptReader::Status::TooLong) {
-            std::fprintf(stderr, "%s:%d: line longer than %zu bytes\n", name.c_str(), lineNo, ScriptReader::kMaxLineBytes);
+            std::fprintf(stderr, "%s:%d: line longer than %zu bytes\n", name.c_str(), lineNo,
+                         ScriptReader::kMaxLineBytes);
             saveRecording(recorder.get(), o.record);
             return closeWith(session, 2);
         }

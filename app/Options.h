@@ -15,7 +15,7 @@ struct Options {
     int scene = -1;          // -1: scene 0 as at a normal start
     std::string sceneFile;
     uint32_t seed = 12345;
-    std::string settings;    // empty: the default settings file; ":memory:" keeps nothing
+    std::string settings;  // empty: the default settings file; ":memory:" keeps nothing
     // The command line's choices over the settings, for this run only: -1, false, true and
     // empty leave the settings' own value.
     int width = -1;

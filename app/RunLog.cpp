@@ -23,7 +23,9 @@ std::string RunLog::folder() {
 void RunLog::start(const std::string& commandLine) {
     if (file_) return;
     const fs::path dir = folder();
-    auto name = [&](int i) { return (dir / (i == 0 ? "drivetown.log" : "drivetown." + std::to_string(i) + ".log")).string(); };
+    auto name = [&](int i) {
+        return (dir / (i == 0 ? "drivetown.log" : "drivetown." + std::to_string(i) + ".log")).string();
+    };
     std::error_code ec;
     for (int i = kRunsKept - 1; i > 0; --i) fs::rename(name(i - 1), name(i), ec);
     path_ = name(0);

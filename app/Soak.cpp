@@ -60,8 +60,8 @@ bool finite(engine::Quat q) {
 }
 
 // What a player might type into a field: targets in and out of range, signs, blanks, junk.
-const std::array<const char*, 16> kTypedTexts = {
-    "", "0", "49", "50", "80", "120", "250", "400", "401", "-120", "+90", " 200 ", "12a", "9999999999", "абв", "1.5"};
+const std::array<const char*, 16> kTypedTexts = {"",    "0",    "49",  "50",    "80",  "120",        "250", "400",
+                                                 "401", "-120", "+90", " 200 ", "12a", "9999999999", "абв", "1.5"};
 
 class Monkey {
 public:
@@ -150,10 +150,14 @@ std::string badTransform(const engine::Scene& scene, bool world) {
     scene.forEachObject([&](engine::Object& o) {
         if (!bad.empty()) return;
         const engine::Transform& t = o.transform();
-        if (!finite(t.localPosition())) bad = o.path() + ": local position";
-        else if (!finite(t.localRotation())) bad = o.path() + ": local rotation";
-        else if (!finite(t.localScale())) bad = o.path() + ": local scale";
-        else if (world && !finite(t.position())) bad = o.path() + ": world position";
+        if (!finite(t.localPosition()))
+            bad = o.path() + ": local position";
+        else if (!finite(t.localRotation()))
+            bad = o.path() + ": local rotation";
+        else if (!finite(t.localScale()))
+            bad = o.path() + ": local scale";
+        else if (world && !finite(t.position()))
+            bad = o.path() + ": world position";
     });
     return bad;
 }
@@ -197,7 +201,8 @@ int runSoak(const Options& options, const SoakOptions& s) {
     // out from then on.
     auto switchTo = [&](int index) -> bool {
         if (auto error = session.loadIndex(index)) {
-            std::fprintf(stderr, "drivetown soak: scene %d does not load, leaving it out:\n%s\n", index, error->c_str());
+            std::fprintf(stderr, "drivetown soak: scene %d does not load, leaving it out:\n%s\n", index,
+                         error->c_str());
             failedScenes.push_back(index);
             scenes.erase(std::remove(scenes.begin(), scenes.end(), index), scenes.end());
             return false;
@@ -215,8 +220,10 @@ int runSoak(const Options& options, const SoakOptions& s) {
             // Right after it, one tour of every scene, so the baseline comes after all of them.
             size_t tour = static_cast<size_t>(ownSwitches - probeSwitch - 1);
             int index = scenes[static_cast<size_t>(monkey.pick(static_cast<int>(scenes.size())))];
-            if (probe && probeScene >= 0) index = probeScene;
-            else if (probeScene >= 0 && tour < scenes.size()) index = scenes[tour];
+            if (probe && probeScene >= 0)
+                index = probeScene;
+            else if (probeScene >= 0 && tour < scenes.size())
+                index = scenes[tour];
             if (switchTo(index) && probe) {
                 if (probeScene < 0) {
                     probeScene = index;

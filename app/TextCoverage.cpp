@@ -35,7 +35,8 @@ void forEachShownText(const Json& j, const std::string& pointer, F&& f) {
     if (j.is_object()) {
         auto type = j.find("type");
         if (type != j.end() && type->is_string()) {
-            if (*type == "Text" && j.contains("text") && j["text"].is_string()) f(pointer + "/text", j["text"].get<std::string>());
+            if (*type == "Text" && j.contains("text") && j["text"].is_string())
+                f(pointer + "/text", j["text"].get<std::string>());
             if (*type == "Dropdown" && j.contains("options") && j["options"].is_array())
                 for (size_t i = 0; i < j["options"].size(); ++i)
                     if (j["options"][i].is_string())
@@ -76,7 +77,8 @@ std::vector<std::string> checkTextCoverage(const std::vector<std::string>& given
             Json doc = Json::parse(text.str(), nullptr, false);
             // An unreadable file is the content check's to report.
             if (doc.is_discarded()) continue;
-            forEachShownText(doc, "", [&](const std::string& pointer, const std::string& t) { missing(file + ": " + pointer, t); });
+            forEachShownText(
+                doc, "", [&](const std::string& pointer, const std::string& t) { missing(file + ": " + pointer, t); });
         }
         if (everything)
             for (const auto& [where, text] : game::composedTextSamples()) missing(where, text);

@@ -12,9 +12,9 @@
 
 #include "app/Options.h"
 #include "app/Run.h"
+#include "app/Soak.h"
 #include "app/Version.h"
 #include "app/replay/ReplayRun.h"
-#include "app/Soak.h"
 
 int main(int argc, char** argv) {
 #if defined(__GLIBC__)
@@ -23,8 +23,9 @@ int main(int argc, char** argv) {
     mallopt(M_ARENA_MAX, 2);
 #endif
     app::Options o;
-    CLI::App cli{"drivetown: a 3D driving game. Pick a car in the garage, fit engines, and drive\n"
-                 "free roam, a zombie hunt, races and a speed test."};
+    CLI::App cli{
+        "drivetown: a 3D driving game. Pick a car in the garage, fit engines, and drive\n"
+        "free roam, a zombie hunt, races and a speed test."};
     cli.set_version_flag("--version", std::string("drivetown ") + app::kVersion);
 
     cli.add_flag("--headless", o.headless, "Run without a window, driven by --script");
@@ -33,7 +34,8 @@ int main(int argc, char** argv) {
     cli.add_option("--settings", o.settings, "Settings file (PATH, or :memory: to keep nothing)");
     cli.add_option("--lang", o.lang, "Language of every text, for this run")->check(CLI::IsMember({"ru", "en"}));
     cli.add_option("--dt", o.dt, "Headless frame length in seconds")->check(CLI::Range(1e-4, 1.0));
-    auto* scene = cli.add_option("--scene", o.scene, "Start in the scene of this build index")->check(CLI::Range(0, 1000));
+    auto* scene =
+        cli.add_option("--scene", o.scene, "Start in the scene of this build index")->check(CLI::Range(0, 1000));
     cli.add_option("--scene-file", o.sceneFile, "Start in a scene file outside the build list")->excludes(scene);
     cli.add_option("--seed", o.seed, "Seed for everything random");
     cli.add_option("--width", o.width, "Window width")->check(CLI::Range(160, 16384));
@@ -60,7 +62,8 @@ int main(int argc, char** argv) {
     auto* soak = cli.add_subcommand("soak", "A seeded monkey plays every scene headless; checks transforms and memory");
     soak->add_option("--frames", soakOptions.frames, "Frames to play")->check(CLI::Range(1LL, 100000000LL));
     soak->add_option("--seed", soakOptions.seed, "Seed of the monkey");
-    soak->add_option("--switch-every", soakOptions.switchEvery, "Frames between scene switches")->check(CLI::Range(1, 1000000));
+    soak->add_option("--switch-every", soakOptions.switchEvery, "Frames between scene switches")
+        ->check(CLI::Range(1, 1000000));
 
     try {
         cli.parse(argc, argv);

@@ -42,8 +42,8 @@ void BM_SceneWindowedPeakMemory(benchmark::State& state) {
     const std::string shot = (std::filesystem::temp_directory_path() / ("drivetown-memory-" + scene + ".png")).string();
     double peak = 0;
     for (auto _ : state) {
-        peak = peakMbOf({"--prefs", ":memory:", "--settings", ":memory:", "--scene", scene, "--quality", "3",
-                         "--width", "1280", "--height", "720", "--screenshot", shot, "--frames", "300"});
+        peak = peakMbOf({"--prefs", ":memory:", "--settings", ":memory:", "--scene", scene, "--quality", "3", "--width",
+                         "1280", "--height", "720", "--screenshot", shot, "--frames", "300"});
         if (peak < 0) return state.SkipWithError("the game did not run to its screenshot");
     }
     std::error_code ignored;

@@ -14,11 +14,11 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterMotor.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/physics/PhysicsJoint.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastVehicle.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/TriangleMesh.h"
 
 using namespace engine;
@@ -57,8 +57,8 @@ struct Limb {
 };
 // Pelvis, spine, head, legs (upper, lower) left and right, arms (upper, lower) left and right.
 const Limb kLimbs[11] = {
-    {0.15f, 0.50f, {0, 1.00f, 0}, false},    {0.15f, 0.58f, {0, 1.25f, 0}, false},
-    {0.10f, 0.25f, {0, 1.62f, 0}, false},    {0.07f, 0.59f, {-0.18f, 0.65f, 0}, false},
+    {0.15f, 0.50f, {0, 1.00f, 0}, false},      {0.15f, 0.58f, {0, 1.25f, 0}, false},
+    {0.10f, 0.25f, {0, 1.62f, 0}, false},      {0.07f, 0.59f, {-0.18f, 0.65f, 0}, false},
     {0.05f, 0.47f, {-0.18f, 0.22f, 0}, false}, {0.07f, 0.59f, {0.18f, 0.65f, 0}, false},
     {0.05f, 0.47f, {0.18f, 0.22f, 0}, false},  {0.05f, 0.43f, {-0.38f, 1.42f, 0}, true},
     {0.04f, 0.33f, {-0.72f, 1.42f, 0}, true},  {0.05f, 0.43f, {0.38f, 1.42f, 0}, true},

@@ -49,12 +49,24 @@ World* world() {
             float k = 0.6f + 0.05f * i;
             MeshData data;
             switch (i % 6) {
-                case 0: data = primitives::box({k, k * 1.5f, k}); break;
-                case 1: data = primitives::cylinder(k * 0.4f, k * 2, 16); break;
-                case 2: data = primitives::capsule(k * 0.4f, k * 2, 16, 8); break;
-                case 3: data = primitives::sphere(k * 0.5f, 16, 10); break;
-                case 4: data = primitives::wheel(k * 0.4f, k * 0.3f, 20); break;
-                default: data = primitives::box({k * 3, k * 0.5f, k}); break;
+                case 0:
+                    data = primitives::box({k, k * 1.5f, k});
+                    break;
+                case 1:
+                    data = primitives::cylinder(k * 0.4f, k * 2, 16);
+                    break;
+                case 2:
+                    data = primitives::capsule(k * 0.4f, k * 2, 16, 8);
+                    break;
+                case 3:
+                    data = primitives::sphere(k * 0.5f, 16, 10);
+                    break;
+                case 4:
+                    data = primitives::wheel(k * 0.4f, k * 0.3f, 20);
+                    break;
+                default:
+                    data = primitives::box({k * 3, k * 0.5f, k});
+                    break;
             }
             s->meshes.push_back(std::make_unique<Mesh>(data));
         }

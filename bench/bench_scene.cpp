@@ -56,12 +56,14 @@ struct Files {
     // A group: its object and nine children, each with a position and rotation; with
     // components, each carries a BenchProbe and the children name their group.
     static std::string group(int g, bool components) {
-        std::string probe = components ? R"(, "components": [{"type": "BenchProbe", "speed": 1.5, "count": 3, "label": "x"}])" : "";
+        std::string probe =
+            components ? R"(, "components": [{"type": "BenchProbe", "speed": 1.5, "count": 3, "label": "x"}])" : "";
         std::string s = R"({"name": "G)" + std::to_string(g) + R"(", "position": [)" + std::to_string(g) + ", 0, " +
                         std::to_string(-g) + R"(], "rotation": [0, 45, 0])" + probe + R"(, "children": [)";
         for (int c = 1; c < kPerGroup; ++c) {
             std::string childProbe =
-                components ? R"(, "components": [{"type": "BenchProbe", "speed": 2, "label": "child", "target": "."}])" : "";
+                components ? R"(, "components": [{"type": "BenchProbe", "speed": 2, "label": "child", "target": "."}])"
+                           : "";
             s += (c > 1 ? "," : "") + std::string(R"({"name": "C)") + std::to_string(c) + R"(", "position": [)" +
                  std::to_string(c) + R"(, 1, 0], "rotation": [0, 0, 10])" + childProbe + "}";
         }

@@ -32,8 +32,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/FrameTimes.h"
 #include <nlohmann/json.hpp>
+#include "bench/FrameTimes.h"
 
 #include "app/Console.h"
 #include "app/GameSession.h"
@@ -226,7 +226,10 @@ void BM_SceneFrame(benchmark::State& state) {
     state.counters["p90_ms"] = percentileOf(frames, 0.9);
     reportPlay(state, game);
 }
-BENCHMARK(BM_SceneFrame)->DenseRange(0, kSceneCount - 1)->Unit(benchmark::kMicrosecond)->Iterations(bench::iterations(3000));
+BENCHMARK(BM_SceneFrame)
+    ->DenseRange(0, kSceneCount - 1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(bench::iterations(3000));
 
 void BM_SceneLoadAsync(benchmark::State& state) {
     const int scene = static_cast<int>(state.range(0));

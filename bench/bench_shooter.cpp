@@ -102,11 +102,20 @@ ZombieTown& town() {
 void countStates(benchmark::State& state, const ZombieTown& t) {
     int chase = 0, attack = 0, wander = 0, idle = 0;
     for (const ZombieCharacter* z : t.zombies) switch (z->state()) {
-        case ZombieState::Chase: ++chase; break;
-        case ZombieState::Attack: ++attack; break;
-        case ZombieState::Wander: ++wander; break;
-        case ZombieState::Idle: ++idle; break;
-        case ZombieState::Dying: break;
+            case ZombieState::Chase:
+                ++chase;
+                break;
+            case ZombieState::Attack:
+                ++attack;
+                break;
+            case ZombieState::Wander:
+                ++wander;
+                break;
+            case ZombieState::Idle:
+                ++idle;
+                break;
+            case ZombieState::Dying:
+                break;
         }
     state.counters["zombies"] = static_cast<double>(t.zombies.size());
     state.counters["chase"] = chase;

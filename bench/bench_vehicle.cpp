@@ -39,7 +39,9 @@ public:
         engine::Object& track = scene.createObject("Track");
         for (int i = 0; i < 48; ++i) {
             float a = 2 * engine::kPi * i / 48;
-            scene.createObject("W" + std::to_string(i), &track).transform().setPosition({80 * std::sin(a), 0, 50 * std::cos(a)});
+            scene.createObject("W" + std::to_string(i), &track)
+                .transform()
+                .setPosition({80 * std::sin(a), 0, 50 * std::cos(a)});
         }
         for (int c = 0; c < kCars; ++c) {
             float a = 2 * engine::kPi * c / kCars;

@@ -137,7 +137,14 @@ void BM_ZombieCrowd(benchmark::State& state) {
     state.counters["zombies_awake"] = live;
     state.counters["us_per_zombie"] = 1000.0 * state.counters["median_ms"] / std::max(live, 1);
 }
-BENCHMARK(BM_ZombieCrowd)->Arg(35)->Arg(70)->Arg(140)->Arg(280)->Arg(560)->Unit(benchmark::kMicrosecond)->Iterations(bench::iterations(1500));
+BENCHMARK(BM_ZombieCrowd)
+    ->Arg(35)
+    ->Arg(70)
+    ->Arg(140)
+    ->Arg(280)
+    ->Arg(560)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(bench::iterations(1500));
 
 void BM_ZombieHuntFirstWave(benchmark::State& state) { measure(state, Wave::First); }
 void BM_ZombieHuntThirdWave(benchmark::State& state) { measure(state, Wave::Third); }

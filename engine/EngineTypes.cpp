@@ -5,8 +5,8 @@
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Registry.h"
-#include "engine/physics/PhysicsRegistration.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderTypes.h"
 
 namespace engine {
@@ -16,13 +16,8 @@ void registerUiTypes(Registry&);  // engine/ui/UiTypes.cpp
 // Each module's table of classes, defined in that module's folder. Add new modules here.
 using ModuleRegistration = void (*)(Registry&);
 static const ModuleRegistration kModules[] = {
-    nullptr,
-    registerRenderTypes,
-    registerAudioTypes,
-    registerPhysicsTypes,
-    registerAnimTypes,
-    registerNavTypes,
-    registerUiTypes,
+    nullptr,           registerRenderTypes, registerAudioTypes, registerPhysicsTypes,
+    registerAnimTypes, registerNavTypes,    registerUiTypes,
 };
 
 void registerEngineTypes() {

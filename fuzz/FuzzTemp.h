@@ -18,9 +18,9 @@ inline const std::filesystem::path& tempFolder() {
     static const std::filesystem::path dir = [] {
         std::error_code ec;
         const std::filesystem::path shm = "/dev/shm";
-        const std::filesystem::path base =
-            std::filesystem::is_directory(shm, ec) && access(shm.c_str(), W_OK) == 0 ? shm
-                                                                                    : std::filesystem::temp_directory_path();
+        const std::filesystem::path base = std::filesystem::is_directory(shm, ec) && access(shm.c_str(), W_OK) == 0
+                                               ? shm
+                                               : std::filesystem::temp_directory_path();
         std::string tmpl = (base / "drivetown-fuzz-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) std::abort();
         std::atexit([] {
@@ -41,7 +41,8 @@ inline void clearTempFolder() {
 
 inline std::string writeTempFile(const std::string& name, std::string_view bytes) {
     std::string path = (tempFolder() / name).string();
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 

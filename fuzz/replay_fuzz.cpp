@@ -11,12 +11,12 @@
 
 namespace {
 
-#define REQUIRE(what)                                                   \
-    do {                                                                \
-        if (!(what)) {                                                  \
+#define REQUIRE(what)                                                 \
+    do {                                                              \
+        if (!(what)) {                                                \
             std::fprintf(stderr, "replay_fuzz: broken: %s\n", #what); \
-            std::abort();                                               \
-        }                                                               \
+            std::abort();                                             \
+        }                                                             \
     } while (0)
 
 void check(std::string_view bytes) {

@@ -17,12 +17,12 @@ using engine::Settings;
 using engine::SettingsFile;
 
 // A broken promise is reported like a crash, naming the promise.
-#define REQUIRE(what)                                                     \
-    do {                                                                  \
-        if (!(what)) {                                                    \
+#define REQUIRE(what)                                                   \
+    do {                                                                \
+        if (!(what)) {                                                  \
             std::fprintf(stderr, "settings_fuzz: broken: %s\n", #what); \
-            std::abort();                                                 \
-        }                                                                 \
+            std::abort();                                               \
+        }                                                               \
     } while (0)
 
 bool inRange(const Settings& s) {

@@ -109,11 +109,19 @@ bool readAxis(Reader& r, float& v) {
     uint8_t code;
     if (!r.u8(code)) return false;
     switch (code) {
-        case kZero: v = 0; return true;
-        case kOne: v = 1; return true;
-        case kMinusOne: v = -1; return true;
-        case kFloat: return r.f32(v) && std::isfinite(v) && v >= -1 && v <= 1;
-        default: return false;
+        case kZero:
+            v = 0;
+            return true;
+        case kOne:
+            v = 1;
+            return true;
+        case kMinusOne:
+            v = -1;
+            return true;
+        case kFloat:
+            return r.f32(v) && std::isfinite(v) && v >= -1 && v <= 1;
+        default:
+            return false;
     }
 }
 
@@ -199,8 +207,10 @@ std::string encode(const Replay& r) {
     for (auto& s : r.stored) {
         w.str(s.key);
         w.u8(s.type == Type::Float ? 2 : 1);
-        if (s.type == Type::Float) w.f32(s.f);
-        else w.fixed(static_cast<uint32_t>(s.i));
+        if (s.type == Type::Float)
+            w.f32(s.f);
+        else
+            w.fixed(static_cast<uint32_t>(s.i));
     }
     w.varint(r.frameCount);
     w.fixed(r.endDigest);

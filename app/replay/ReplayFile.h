@@ -29,11 +29,11 @@ inline constexpr uint64_t kMaxFrames = 100'000'000;
 inline constexpr uint64_t kMaxString = 1 << 16;
 
 struct FrameChanges {
-    uint64_t frame = 0;                        // Time::frameCount of the frame these precede
-    std::optional<float> dt;                   // a new frame length, seconds
+    uint64_t frame = 0;                         // Time::frameCount of the frame these precede
+    std::optional<float> dt;                    // a new frame length, seconds
     std::optional<engine::Input::State> input;  // the whole input, when it changed
-    std::vector<std::string> actions;          // console lines run before the frame
-    bool sceneSwitch = false;                  // a background load switched in at its end
+    std::vector<std::string> actions;           // console lines run before the frame
+    bool sceneSwitch = false;                   // a background load switched in at its end
 };
 
 struct Replay {
@@ -49,8 +49,8 @@ struct Replay {
     // The first frame of the part worth watching (the window's replay starts there).
     uint64_t viewFrom = 0;
     std::vector<engine::PrefsStore::StoredValue> stored;
-    uint64_t frameCount = 0;  // frames the run ran
-    uint64_t endDigest = 0;   // EndState digest after the last frame
+    uint64_t frameCount = 0;           // frames the run ran
+    uint64_t endDigest = 0;            // EndState digest after the last frame
     std::vector<FrameChanges> frames;  // ascending frames, each 1..frameCount
 };
 

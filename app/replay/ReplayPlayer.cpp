@@ -6,13 +6,13 @@
 
 #include "app/Options.h"
 #include "app/ScriptLexer.h"
-#include "engine/core/Object.h"
-#include "engine/ui/InputField.h"
 #include "app/replay/ContentHash.h"
 #include "app/replay/ReplayRecorder.h"
+#include "engine/core/Object.h"
 #include "engine/prefs/PrefsService.h"
 #include "engine/scene/ContentDir.h"
 #include "engine/scene/SceneLoadService.h"
+#include "engine/ui/InputField.h"
 #include "kits/ads/AdSdk.h"
 #include "kits/ads/AppKeySetting.h"
 
@@ -27,8 +27,10 @@ ReplayPlayer::~ReplayPlayer() {
 void ReplayPlayer::prepare() {
     if (auto* prefs = runtime_.service<engine::PrefsService>())
         for (auto& v : replay_.stored) {
-            if (v.type == engine::PrefsStore::ValueType::Float) prefs->store().setFloat(v.key, v.f);
-            else prefs->store().setInt(v.key, v.i);
+            if (v.type == engine::PrefsStore::ValueType::Float)
+                prefs->store().setFloat(v.key, v.f);
+            else
+                prefs->store().setInt(v.key, v.i);
         }
     // Adverts come as they came in the recorded run: a key of the right form (the local
     // network only checks the form) or one it refuses, whatever this machine's settings say.
@@ -83,7 +85,8 @@ std::optional<std::string> ReplayPlayer::step() {
         for (const std::string& line : c.actions) {
             if (windowOnly(line)) continue;
             // Only what a recorder writes: no queries, and no frames run outside the count.
-            if (!changesTheGame(line)) return "frame " + std::to_string(f) + ": \"" + line + "\" is not a recorded action";
+            if (!changesTheGame(line))
+                return "frame " + std::to_string(f) + ": \"" + line + "\" is not a recorded action";
             if (auto e = console_->execute(line))
                 return "frame " + std::to_string(f) + ": the game refused \"" + line + "\": " + *e;
         }

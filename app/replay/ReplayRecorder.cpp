@@ -1,7 +1,7 @@
 #include "app/replay/ReplayRecorder.h"
 
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "app/ScriptLexer.h"
@@ -46,7 +46,8 @@ void ReplayRecorder::attach(engine::FrontEnd* inner) {
 void ReplayRecorder::action(std::string line) { pending_.push_back(std::move(line)); }
 
 FrameChanges& ReplayRecorder::current(uint64_t frame) {
-    if (replay_.frames.empty() || replay_.frames.back().frame != frame) replay_.frames.push_back(FrameChanges{frame, std::nullopt, std::nullopt, {}, false});
+    if (replay_.frames.empty() || replay_.frames.back().frame != frame)
+        replay_.frames.push_back(FrameChanges{frame, std::nullopt, std::nullopt, {}, false});
     return replay_.frames.back();
 }
 
@@ -91,8 +92,8 @@ Replay ReplayRecorder::snapshot() {
 bool changesTheGame(std::string_view line) {
     LexResult lexed = lexLine(line);
     if (lexed.error || lexed.line.words.empty()) return false;
-    static const char* const kChanging[] = {"load", "load-file", "click", "slide", "pick", "type", "drag",
-                                            "call", "send", "set", "move", "set-static", "set-prefs"};
+    static const char* const kChanging[] = {"load", "load-file", "click", "slide", "pick",       "type",     "drag",
+                                            "call", "send",      "set",   "move",  "set-static", "set-prefs"};
     for (const char* c : kChanging)
         if (lexed.line.words[0] == c) return true;
     return false;

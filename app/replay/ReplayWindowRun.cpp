@@ -105,7 +105,8 @@ int runReplayWindowed(const Options& base, const std::string& path) {
     auto title = [&] {
         char t[160];
         std::snprintf(t, sizeof t, "drivetown replay: %s camera, %gx%s%s  (C camera, Space pause, +/- speed)",
-                      viewName(view.view), kSpeeds[speed], paused ? ", paused" : "", player.finished() ? ", ended" : "");
+                      viewName(view.view), kSpeeds[speed], paused ? ", paused" : "",
+                      player.finished() ? ", ended" : "");
         SDL_SetWindowTitle(SDL_GL_GetCurrentWindow(), t);
     };
     title();
@@ -113,20 +114,36 @@ int runReplayWindowed(const Options& base, const std::string& path) {
         for (const SDL_Event& e : window.takeEvents()) {
             if (e.type != SDL_KEYDOWN || e.key.repeat) continue;
             switch (e.key.keysym.scancode) {
-                case SDL_SCANCODE_ESCAPE: return 0;
-                case SDL_SCANCODE_C: view.view = View((int(view.view) + 1) % 3); break;
-                case SDL_SCANCODE_1: view.view = View::Chase; break;
-                case SDL_SCANCODE_2: view.view = View::Bonnet; break;
-                case SDL_SCANCODE_3: view.view = View::Orbit; break;
+                case SDL_SCANCODE_ESCAPE:
+                    return 0;
+                case SDL_SCANCODE_C:
+                    view.view = View((int(view.view) + 1) % 3);
+                    break;
+                case SDL_SCANCODE_1:
+                    view.view = View::Chase;
+                    break;
+                case SDL_SCANCODE_2:
+                    view.view = View::Bonnet;
+                    break;
+                case SDL_SCANCODE_3:
+                    view.view = View::Orbit;
+                    break;
                 case SDL_SCANCODE_SPACE:
-                case SDL_SCANCODE_P: paused = !paused; break;
+                case SDL_SCANCODE_P:
+                    paused = !paused;
+                    break;
                 case SDL_SCANCODE_EQUALS:
                 case SDL_SCANCODE_KP_PLUS:
-                case SDL_SCANCODE_RIGHTBRACKET: speed = std::min(speed + 1, 4); break;
+                case SDL_SCANCODE_RIGHTBRACKET:
+                    speed = std::min(speed + 1, 4);
+                    break;
                 case SDL_SCANCODE_MINUS:
                 case SDL_SCANCODE_KP_MINUS:
-                case SDL_SCANCODE_LEFTBRACKET: speed = std::max(speed - 1, 0); break;
-                default: break;
+                case SDL_SCANCODE_LEFTBRACKET:
+                    speed = std::max(speed - 1, 0);
+                    break;
+                default:
+                    break;
             }
             title();
         }

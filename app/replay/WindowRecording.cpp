@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/window/GameWindow.h"
-#include "game/records/GhostStore.h"
 #include "engine/prefs/PrefsStore.h"
+#include "game/records/GhostStore.h"
 
 namespace app::replay {
 
@@ -21,12 +21,18 @@ constexpr int kRaceScene = 4;
 // The scenes that are runs of a mode, by build index, and the names their replays take.
 const char* modeName(int sceneIndex) {
     switch (sceneIndex) {
-        case 2: return "freeroam";
-        case 3: return "hunt";
-        case 4: return "race";
-        case 5: return "speedtest";
-        case 6: return "desert";
-        default: return nullptr;
+        case 2:
+            return "freeroam";
+        case 3:
+            return "hunt";
+        case 4:
+            return "race";
+        case 5:
+            return "speedtest";
+        case 6:
+            return "desert";
+        default:
+            return nullptr;
     }
 }
 
@@ -39,7 +45,9 @@ std::string localStamp() {
 
 }  // namespace
 
-std::string defaultReplayFolder() { return (fs::path(engine::PrefsStore::defaultPath()).parent_path() / "replays").string(); }
+std::string defaultReplayFolder() {
+    return (fs::path(engine::PrefsStore::defaultPath()).parent_path() / "replays").string();
+}
 
 void pruneReplays(const std::string& folder, size_t keep) {
     std::vector<std::pair<fs::file_time_type, fs::path>> files;

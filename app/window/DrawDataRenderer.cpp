@@ -126,8 +126,8 @@ void DrawDataRenderer::render(const ImDrawData& data, int width, int height) {
     // Screen pixels, origin top-left, onto clip space.
     const float L = data.DisplayPos.x, R = data.DisplayPos.x + data.DisplaySize.x;
     const float T = data.DisplayPos.y, B = data.DisplayPos.y + data.DisplaySize.y;
-    const float projection[16] = {2 / (R - L),       0, 0, 0, 0, 2 / (T - B), 0, 0, 0, 0, -1, 0,
-                                  (R + L) / (L - R), (T + B) / (B - T), 0, 1};
+    const float projection[16] = {2 / (R - L),       0, 0, 0, 0, 2 / (T - B), 0, 0, 0, 0, -1, 0, (R + L) / (L - R),
+                                  (T + B) / (B - T), 0, 1};
     glUseProgram(program_->id());
     glUniformMatrix4fv(program_->uniform("uProjection"), 1, GL_FALSE, projection);
     glUniform1i(program_->uniform("uTexture"), 0);

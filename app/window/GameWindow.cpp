@@ -10,8 +10,8 @@
 
 #include "app/TerminationSignal.h"
 #include "app/window/DrawDataRenderer.h"
-#include "app/window/ScreenshotFolder.h"
 #include "app/window/InterstitialView.h"
+#include "app/window/ScreenshotFolder.h"
 #include "app/window/WidgetPainter.h"
 #include "app/window/WidgetTextures.h"
 #include "app/window/WindowIcon.h"
@@ -24,8 +24,8 @@
 #include "engine/render/ForwardRenderer.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/GraphicsQuality.h"
-#include "engine/render/RenderAssets.h"
 #include "engine/render/Particles.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/ContentDir.h"
@@ -181,32 +181,48 @@ bool GameWindow::pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: quit_ = true; break;
+            case SDL_QUIT:
+                quit_ = true;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.windowID != id) break;
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
-                    case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        focused_ = false;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        focused_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        minimized_ = true;
+                        break;
                     case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
-                    case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        minimized_ = false;
+                        break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        quit_ = true;
+                        break;
                     case SDL_WINDOWEVENT_RESIZED:
                         // The player's size is kept for the next run; full screen's is not theirs.
                         if (!fullscreen_ && open_)
                             if (auto* s = runtime().service<engine::SettingsService>()) {
                                 const int w = e.window.data1, h = e.window.data2;
-                                if (w >= 160 && h >= 120) s->change([w, h](engine::Settings& x) {
-                                    x.width = w;
-                                    x.height = h;
-                                });
+                                if (w >= 160 && h >= 120)
+                                    s->change([w, h](engine::Settings& x) {
+                                        x.width = w;
+                                        x.height = h;
+                                    });
                             }
                         break;
-                    default: break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_CONTROLLERDEVICEADDED:
-            case SDL_CONTROLLERDEVICEREMOVED: input_.controls().handle(e); break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                input_.controls().handle(e);
+                break;
             case SDL_KEYDOWN:
                 if (windowKeyDown(e.key)) break;
                 queue_.push_back(e);
@@ -222,21 +238,28 @@ bool GameWindow::pumpEvents() {
 
 bool GameWindow::windowKeyDown(const SDL_KeyboardEvent& key) {
     switch (windowKey(key)) {
-        case WindowKey::Fullscreen: toggleFullscreen(); return true;
-        case WindowKey::FrameStats: showStats_ = !showStats_; return true;
+        case WindowKey::Fullscreen:
+            toggleFullscreen();
+            return true;
+        case WindowKey::FrameStats:
+            showStats_ = !showStats_;
+            return true;
         case WindowKey::Screenshot:
             requestScreenshot(screenshotFolder() + "/" + timestampedName());
             announceScreenshot_ = true;
             return true;
-        case WindowKey::None: return false;
+        case WindowKey::None:
+            return false;
     }
     return false;
 }
 
 void GameWindow::updateSuspension() {
     bool want = pauseOnFocus_ && (!focused_ || minimized_);
-    if (want && !suspended_) suspend();
-    else if (!want && suspended_) resume();
+    if (want && !suspended_)
+        suspend();
+    else if (!want && suspended_)
+        resume();
 }
 
 void GameWindow::resetInput() {
@@ -288,8 +311,10 @@ void GameWindow::syncPointerModes() {
     // SDL's text input (and a screen keyboard) only while a field is being edited.
     if (input_.pointer().editing() != textInput_) {
         textInput_ = input_.pointer().editing();
-        if (textInput_) SDL_StartTextInput();
-        else SDL_StopTextInput();
+        if (textInput_)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
     }
 }
 
@@ -317,7 +342,8 @@ void GameWindow::applySettings() {
     }
     if (!first) gl_->setVsync(now.vsync);
     for (const std::string& name : input_.controls().setBindings(now.keys))
-        std::fprintf(stderr, "drivetown: the settings bind an unknown key \"%s\"; its default key is used\n", name.c_str());
+        std::fprintf(stderr, "drivetown: the settings bind an unknown key \"%s\"; its default key is used\n",
+                     name.c_str());
     hud_.setGetInKey(SDL_GetScancodeName(input_.controls().boundKey(engine::BoundAction::EnterExit)));
 }
 

@@ -63,8 +63,10 @@ void PlayerControls::handle(const SDL_Event& e) {
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* p = SDL_GameControllerOpen(e.cdevice.which)) {
                 // SDL reports pads present at start-up as added too; one may come twice.
-                if (std::find(pads_.begin(), pads_.end(), p) == pads_.end()) pads_.push_back(p);
-                else SDL_GameControllerClose(p);
+                if (std::find(pads_.begin(), pads_.end(), p) == pads_.end())
+                    pads_.push_back(p);
+                else
+                    SDL_GameControllerClose(p);
             }
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
@@ -76,7 +78,8 @@ void PlayerControls::handle(const SDL_Event& e) {
                 }
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -8,8 +8,8 @@
 // are fixed; the rest follow the settings.
 //
 // Gamepads (SDL game controllers, plugged in or out at any time): right trigger throttle,
-// left trigger brake, left stick steers and walks, right stick turns the view on foot, A handbrake, Y gets in or out, B resets,
-// X reloads, right shoulder fires, Start pauses.
+// left trigger brake, left stick steers and walks, right stick turns the view on foot, A handbrake, Y gets in or out, B
+// resets, X reloads, right shoulder fires, Start pauses.
 //
 // One key gets in and out, but the game hears `enter` and `exit` apart: on foot it is
 // `enter`, at the wheel `exit`, never both in one frame (getting in and straight back out).
@@ -82,9 +82,9 @@ private:
         std::pair<bool, bool> update(bool down, bool onFoot);
     };
 
-    std::array<SDL_Scancode, engine::kBoundActionCount> bound_{SDL_SCANCODE_W,     SDL_SCANCODE_S, SDL_SCANCODE_A,
-                                                              SDL_SCANCODE_D,     SDL_SCANCODE_SPACE,
-                                                              SDL_SCANCODE_E,     SDL_SCANCODE_R};
+    std::array<SDL_Scancode, engine::kBoundActionCount> bound_{SDL_SCANCODE_W, SDL_SCANCODE_S,     SDL_SCANCODE_A,
+                                                               SDL_SCANCODE_D, SDL_SCANCODE_SPACE, SDL_SCANCODE_E,
+                                                               SDL_SCANCODE_R};
     std::array<bool, SDL_NUM_SCANCODES> keys_{};
     std::array<bool, SDL_NUM_SCANCODES> tapped_{};
     Latch inOut_, reloadReset_;

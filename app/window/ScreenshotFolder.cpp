@@ -37,8 +37,10 @@ std::string picturesFromUserDirs() {
 
 std::string screenshotFolder() {
     std::string pictures;
-    if (const char* env = std::getenv("XDG_PICTURES_DIR"); env && env[0] == '/') pictures = env;
-    else pictures = picturesFromUserDirs();
+    if (const char* env = std::getenv("XDG_PICTURES_DIR"); env && env[0] == '/')
+        pictures = env;
+    else
+        pictures = picturesFromUserDirs();
     fs::path dir = !pictures.empty() ? fs::path(pictures) / "drivetown"
                                      : fs::path(engine::PrefsStore::defaultPath()).parent_path() / "screenshots";
     std::error_code ec;

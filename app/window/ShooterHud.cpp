@@ -98,7 +98,7 @@ void hudBar(ImDrawList& list, Vec2 at, Vec2 size, float share, ImU32 fill) {
 }
 
 void hudText(ImDrawList& list, const WidgetFonts& fonts, float px, Vec2 at, ImU32 c, const std::string& text,
-              bool alignRight = false) {
+             bool alignRight = false) {
     ImFont* font = fonts.forSize(px);
     if (!font) return;
     if (alignRight) at.x -= font->CalcTextSizeA(px, FLT_MAX, 0, text.c_str()).x;
@@ -154,8 +154,7 @@ void ShooterHud::takeShots(kits::shooter::Weapon& weapon, Vec3 muzzle, Vec3 dire
     }
 }
 
-void ShooterHud::paint(ImDrawList& list, engine::Runtime& rt, Vec2 screen, const WidgetFonts& fonts,
-                       float seconds) {
+void ShooterHud::paint(ImDrawList& list, engine::Runtime& rt, Vec2 screen, const WidgetFonts& fonts, float seconds) {
     crosshair_.reset();
     for (Effect& e : effects_) e.age += std::max(0.0f, seconds);
     std::erase_if(effects_, [](const Effect& e) { return e.age >= e.life; });
@@ -194,29 +193,32 @@ void ShooterHud::paint(ImDrawList& list, engine::Runtime& rt, Vec2 screen, const
         const float fade = 1 - e.age / e.life;
         const auto a = (*project)(e.from), b = (*project)(e.to);
         switch (e.kind) {
-        case Kind::Flash:
-            if (!a) break;
-            list.AddCircleFilled(toImVec(*a), 14 * s * fade + 4 * s, hudColour(255, 230, 140, 0.9f * fade));
-            list.AddCircleFilled(toImVec(*a), 6 * s, hudColour(255, 255, 235, fade));
-            break;
-        case Kind::Tracer:
-            if (a && b) list.AddLine(toImVec(*a), toImVec(*b), hudColour(255, 220, 120, 0.85f * fade), 2.5f * s);
-            break;
-        case Kind::Impact:
-            if (!b) break;
-            for (int i = 0; i < 6; ++i) {
-                const float ang = float(i) * 1.047f + 0.3f, r0 = 3 * s, r1 = (8 + 14 * (1 - fade)) * s;
-                list.AddLine({b->x + std::cos(ang) * r0, b->y + std::sin(ang) * r0},
-                             {b->x + std::cos(ang) * r1, b->y + std::sin(ang) * r1}, hudColour(200, 20, 20, fade), 3 * s);
-            }
-            list.AddCircleFilled(toImVec(*b), 5 * s, hudColour(150, 0, 0, fade));
-            break;
-        case Kind::Puff:
-            if (!b) break;
-            list.AddCircleFilled(toImVec(*b), (8 + 22 * (1 - fade)) * s, hudColour(200, 195, 185, 0.8f * fade));
-            list.AddCircle(toImVec(*b), (10 + 26 * (1 - fade)) * s, hudColour(120, 115, 105, 0.6f * fade), 0, 2 * s);
-            break;
-        case Kind::HitMarker: break;  // drawn round the crosshair below
+            case Kind::Flash:
+                if (!a) break;
+                list.AddCircleFilled(toImVec(*a), 14 * s * fade + 4 * s, hudColour(255, 230, 140, 0.9f * fade));
+                list.AddCircleFilled(toImVec(*a), 6 * s, hudColour(255, 255, 235, fade));
+                break;
+            case Kind::Tracer:
+                if (a && b) list.AddLine(toImVec(*a), toImVec(*b), hudColour(255, 220, 120, 0.85f * fade), 2.5f * s);
+                break;
+            case Kind::Impact:
+                if (!b) break;
+                for (int i = 0; i < 6; ++i) {
+                    const float ang = float(i) * 1.047f + 0.3f, r0 = 3 * s, r1 = (8 + 14 * (1 - fade)) * s;
+                    list.AddLine({b->x + std::cos(ang) * r0, b->y + std::sin(ang) * r0},
+                                 {b->x + std::cos(ang) * r1, b->y + std::sin(ang) * r1}, hudColour(200, 20, 20, fade),
+                                 3 * s);
+                }
+                list.AddCircleFilled(toImVec(*b), 5 * s, hudColour(150, 0, 0, fade));
+                break;
+            case Kind::Puff:
+                if (!b) break;
+                list.AddCircleFilled(toImVec(*b), (8 + 22 * (1 - fade)) * s, hudColour(200, 195, 185, 0.8f * fade));
+                list.AddCircle(toImVec(*b), (10 + 26 * (1 - fade)) * s, hudColour(120, 115, 105, 0.6f * fade), 0,
+                               2 * s);
+                break;
+            case Kind::HitMarker:
+                break;  // drawn round the crosshair below
         }
     }
 
@@ -238,20 +240,21 @@ void ShooterHud::paint(ImDrawList& list, engine::Runtime& rt, Vec2 screen, const
     if (auto* health = player->getComponent<kits::shooter::PlayerHealth>()) {
         const float share = health->maxHealth > 0 ? health->health / health->maxHealth : 0;
         const Vec2 at{24 * s, 66 * s};
-        hudBar(list, at, {240 * s, 22 * s}, share, share > 0.3f ? hudColour(60, 200, 80, 0.95f) : hudColour(230, 50, 40, 1));
+        hudBar(list, at, {240 * s, 22 * s}, share,
+               share > 0.3f ? hudColour(60, 200, 80, 0.95f) : hudColour(230, 50, 40, 1));
         hudText(list, fonts, 18 * s, {at.x + 8 * s, at.y + 1 * s}, hudColour(255, 255, 255, 1),
-                 std::to_string(int(std::ceil(std::max(0.0f, health->health)))));
+                std::to_string(int(std::ceil(std::max(0.0f, health->health)))));
     }
     if (weapon) {
         const float right = screen.x - 24 * s, bottom = screen.y - 262 * s;
         const ImU32 magColour = weapon->magazine > 0 ? hudColour(255, 255, 255, 1) : hudColour(240, 70, 50, 1);
         hudText(list, fonts, 44 * s, {right - 60 * s, bottom - 50 * s}, magColour, std::to_string(weapon->magazine),
-                 true);
+                true);
         hudText(list, fonts, 24 * s, {right, bottom - 38 * s}, hudColour(220, 220, 220, 0.9f),
-                 "/ " + std::to_string(weapon->reserve), true);
+                "/ " + std::to_string(weapon->reserve), true);
         if (weapon->reloading())
             hudBar(list, {right - 150 * s, bottom - 6 * s}, {150 * s, 8 * s}, weapon->reloadShare(),
-                    hudColour(255, 210, 90, 1));
+                   hudColour(255, 210, 90, 1));
     }
     if (engine::Scene* scene = rt.scene()) drawGetInKey(list, *scene, screen, fonts, s, getInKey_.c_str());
 }

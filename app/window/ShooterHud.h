@@ -30,8 +30,7 @@ class WidgetFonts;
 class ShooterHud {
 public:
     // Takes the shots fired since the last call, ages the effects by `seconds` and draws.
-    void paint(ImDrawList& list, engine::Runtime& rt, engine::Vec2 screen, const WidgetFonts& fonts,
-               float seconds);
+    void paint(ImDrawList& list, engine::Runtime& rt, engine::Vec2 screen, const WidgetFonts& fonts, float seconds);
 
     // The name of the key that gets in (the player may rebind it), shown beside the button.
     void setGetInKey(std::string name) { getInKey_ = std::move(name); }

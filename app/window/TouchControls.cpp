@@ -87,19 +87,30 @@ void TouchControls::paint(ImDrawList& list, Vec2 screen, const WidgetFonts& font
     for (int i = 0; i < kPads; ++i) {
         const UiRect& r = pads[i];
         const bool on = held(static_cast<Pad>(i));
-        list.AddRectFilled({r.min.x, r.min.y}, {r.max.x, r.max.y}, on ? IM_COL32(30, 30, 40, 170) : IM_COL32(30, 30, 40, 100),
-                           u * 0.16f);
+        list.AddRectFilled({r.min.x, r.min.y}, {r.max.x, r.max.y},
+                           on ? IM_COL32(30, 30, 40, 170) : IM_COL32(30, 30, 40, 100), u * 0.16f);
         list.AddRect({r.min.x, r.min.y}, {r.max.x, r.max.y}, IM_COL32(255, 255, 255, on ? 200 : 110), u * 0.16f, 0,
                      std::max(1.0f, u * 0.025f));
         const float cx = (r.min.x + r.max.x) * 0.5f, cy = (r.min.y + r.max.y) * 0.5f, h = r.height() * 0.22f;
         std::string_view label;
         switch (i) {
-            case SteerLeft: list.AddTriangleFilled({cx + h, cy - h}, {cx + h, cy + h}, {cx - h, cy}, ink); break;
-            case SteerRight: list.AddTriangleFilled({cx - h, cy - h}, {cx - h, cy + h}, {cx + h, cy}, ink); break;
-            case Gas: label = texts::kGas; break;
-            case Brake: label = texts::kBrake; break;
-            case EnterExit: label = texts::kInOut; break;
-            default: break;
+            case SteerLeft:
+                list.AddTriangleFilled({cx + h, cy - h}, {cx + h, cy + h}, {cx - h, cy}, ink);
+                break;
+            case SteerRight:
+                list.AddTriangleFilled({cx - h, cy - h}, {cx - h, cy + h}, {cx + h, cy}, ink);
+                break;
+            case Gas:
+                label = texts::kGas;
+                break;
+            case Brake:
+                label = texts::kBrake;
+                break;
+            case EnterExit:
+                label = texts::kInOut;
+                break;
+            default:
+                break;
         }
         if (!label.empty() && font) {
             const std::string shownLabel = texts::shown(language, label);

@@ -44,12 +44,14 @@ engine::ScrollView* scrollViewAbove(const engine::UiLayout& layout, const engine
 }
 
 // The child of the view's content that holds `e`: the list's panel.
-const engine::UiElement* panelOf(const engine::UiLayout& layout, const engine::UiElement* e, const engine::ScrollView& view) {
+const engine::UiElement* panelOf(const engine::UiLayout& layout, const engine::UiElement* e,
+                                 const engine::ScrollView& view) {
     const engine::RectTransform* content = view.content.get();
     if (!content) return nullptr;
     for (int i = e ? int(e - layout.elements.data()) : -1; i >= 0; i = layout.elements[size_t(i)].parent) {
         const int parent = layout.elements[size_t(i)].parent;
-        if (parent >= 0 && layout.elements[size_t(parent)].object == &content->object()) return &layout.elements[size_t(i)];
+        if (parent >= 0 && layout.elements[size_t(parent)].object == &content->object())
+            return &layout.elements[size_t(i)];
     }
     return nullptr;
 }
@@ -112,7 +114,10 @@ bool WidgetFocus::move(const engine::UiLayout& layout, Move m) {
         return true;
     }
     const Vec2 from = centreOf(*at);
-    const Vec2 dir = m == Move::Up ? Vec2{0, -1} : m == Move::Down ? Vec2{0, 1} : m == Move::Left ? Vec2{-1, 0} : Vec2{1, 0};
+    const Vec2 dir = m == Move::Up     ? Vec2{0, -1}
+                     : m == Move::Down ? Vec2{0, 1}
+                     : m == Move::Left ? Vec2{-1, 0}
+                                       : Vec2{1, 0};
     // The nearest widget on that side; along a scroll view's list only one of the same list
     // within 45 degrees of the direction, and with none the list moves on instead.
     engine::ScrollView* view = scrollViewAbove(layout, at);

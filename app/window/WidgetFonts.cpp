@@ -16,7 +16,8 @@ std::string WidgetFonts::findFontFile() {
     if (!config) return {};
     // The letters every label needs: Latin and Cyrillic, both cases.
     FcCharSet* need = FcCharSetCreate();
-    for (FcChar32 c : {FcChar32('A'), FcChar32('z'), FcChar32('0'), FcChar32(0x0416), FcChar32(0x044F), FcChar32(0x0401)})
+    for (FcChar32 c :
+         {FcChar32('A'), FcChar32('z'), FcChar32('0'), FcChar32(0x0416), FcChar32(0x044F), FcChar32(0x0401)})
         FcCharSetAddChar(need, c);
     // DejaVu Sans first when it is there; the sort then offers the nearest others.
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans"));

@@ -81,7 +81,8 @@ std::vector<std::pair<const char*, const char*>> wrapLines(const ImFont& font, f
         more = paragraphEnd != end;
         const char* p = s;
         do {
-            const char* cut = wrapWidth > 0 ? font.CalcWordWrapPositionA(scale, p, paragraphEnd, wrapWidth) : paragraphEnd;
+            const char* cut =
+                wrapWidth > 0 ? font.CalcWordWrapPositionA(scale, p, paragraphEnd, wrapWidth) : paragraphEnd;
             // Always make progress, even when one glyph is wider than the rectangle.
             if (cut <= p && p < paragraphEnd) cut = p + 1;
             while (cut < paragraphEnd && (*cut & 0xC0) == 0x80) ++cut;
@@ -120,7 +121,8 @@ Vec2 edgePoint(const UiRect& r, float angle) {
     Vec2 c{(r.min.x + r.max.x) * 0.5f, (r.min.y + r.max.y) * 0.5f};
     float dx = std::sin(angle), dy = -std::cos(angle);
     float hw = r.width() * 0.5f, hh = r.height() * 0.5f;
-    float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : FLT_MAX, std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : FLT_MAX);
+    float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : FLT_MAX,
+                       std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : FLT_MAX);
     return {c.x + dx * t, c.y + dy * t};
 }
 
@@ -196,7 +198,8 @@ void drawArrow(ImDrawList& list, const UiRect& r, ImU32 colour) {
 
 }  // namespace
 
-void WidgetPainter::paint(ImDrawList& list, const engine::UiLayout& layout, const WidgetPointer& pointer, bool caretOn) {
+void WidgetPainter::paint(ImDrawList& list, const engine::UiLayout& layout, const WidgetPointer& pointer,
+                          bool caretOn) {
     for (const engine::UiElement& e : layout.elements) {
         UiRect clip = e.clip.intersect({{0, 0}, layout.screen});
         if (clip.empty()) continue;
@@ -268,8 +271,10 @@ void WidgetPainter::paintOpenList(ImDrawList& list, const engine::UiLayout& layo
     const std::vector<std::string> options = d->shownOptions();
     for (int i = 0; i < l.rows; ++i) {
         UiRect row = l.row(i);
-        if (i == pointer.pressedRow()) list.AddRectFilled(im(row.min), im(row.max), rgba(kChosenRow, kPressed));
-        else if (i == d->value()) list.AddRectFilled(im(row.min), im(row.max), rgba(kChosenRow));
+        if (i == pointer.pressedRow())
+            list.AddRectFilled(im(row.min), im(row.max), rgba(kChosenRow, kPressed));
+        else if (i == d->value())
+            list.AddRectFilled(im(row.min), im(row.max), rgba(kChosenRow));
         UiRect inner{{row.min.x + row.height() * 0.3f, row.min.y}, {row.max.x - row.height() * 0.3f, row.max.y}};
         drawText(list, fonts_, row.height() * 0.55f, inner, options[static_cast<size_t>(i)], rgba(kInk), {0, 0.5f},
                  false);

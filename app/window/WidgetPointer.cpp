@@ -176,8 +176,10 @@ void WidgetPointer::release(const engine::UiLayout& layout, Vec2 p) {
     engine::UiHit hit = engine::hitTest(layout, p);
     bool over = hit.handler == was;
     if (auto* d = dynamic_cast<engine::Dropdown*>(was)) {
-        if (open_ == engine::Ref<engine::Dropdown>(d)) open_ = nullptr;
-        else if (over && d->acceptsUser()) open_ = d;
+        if (open_ == engine::Ref<engine::Dropdown>(d))
+            open_ = nullptr;
+        else if (over && d->acceptsUser())
+            open_ = d;
     } else if (auto* b = dynamic_cast<engine::Button*>(was)) {
         if (over) {
             tell("click", &b->object(), "");
@@ -257,7 +259,9 @@ bool WidgetPointer::key(Key k) {
             tell("field-erase", &focused_->object(), "");
             break;
         case Key::Enter:
-        case Key::Escape: endEdit(); break;
+        case Key::Escape:
+            endEdit();
+            break;
     }
     return true;
 }

@@ -28,7 +28,8 @@ const WidgetTexture* WidgetTextures::find(std::string_view name) {
             t.id = DrawDataRenderer::makeTexture(t.width, t.height, pixels);
             stbi_image_free(pixels);
         } else {
-            std::fprintf(stderr, "drivetown: warning: widget image %s: %s\n", path.string().c_str(), stbi_failure_reason());
+            std::fprintf(stderr, "drivetown: warning: widget image %s: %s\n", path.string().c_str(),
+                         stbi_failure_reason());
         }
         it = loaded_.emplace(std::string(name), t).first;
     }

@@ -59,11 +59,11 @@ std::optional<Limb> limbParent(Limb limb);
 
 // One limb of the standard layout (see the table above).
 struct LimbLayout {
-    Vec3 place;         // rest position local to the parent limb, metres
-    float radius;       // collider capsule radius, metres
-    float height;       // collider capsule full height (caps included), metres
-    Vec3 centre;        // collider centre in the limb's frame, metres
-    float mass;         // kilograms
+    Vec3 place;    // rest position local to the parent limb, metres
+    float radius;  // collider capsule radius, metres
+    float height;  // collider capsule full height (caps included), metres
+    Vec3 centre;   // collider centre in the limb's frame, metres
+    float mass;    // kilograms
 };
 const LimbLayout& standardLayout(Limb limb);
 

@@ -5,8 +5,7 @@
 
 namespace engine {
 
-AudioSystem::AudioSystem(Runtime& runtime)
-    : runtime_(runtime), output_(std::make_unique<NullAudioOutput>(mixer_)) {}
+AudioSystem::AudioSystem(Runtime& runtime) : runtime_(runtime), output_(std::make_unique<NullAudioOutput>(mixer_)) {}
 
 AudioSystem::~AudioSystem() { output_.reset(); }
 

@@ -64,8 +64,7 @@ bool ClipLibrary::loadFile(const std::string& path, std::vector<std::string>& er
     return loadText(text, path, errors);
 }
 
-bool ClipLibrary::loadText(const std::string& text, const std::string& file,
-                           std::vector<std::string>& errors) {
+bool ClipLibrary::loadText(const std::string& text, const std::string& file, std::vector<std::string>& errors) {
     RecipeReader reader(file);
     const std::vector<ClipRecipe> recipes = parseClips(text, reader);
     if (!reader.ok()) {

@@ -11,21 +11,21 @@ namespace engine {
 
 double SoundNode::length() const {
     switch (kind) {
-    case Kind::Tone:
-    case Kind::Noise:
-    case Kind::Silence:
-        return delay + duration;
-    case Kind::Sequence: {
-        double sum = 0;
-        for (const SoundNode& n : items) sum += n.length();
-        const size_t count = items.size() * size_t(repeat);
-        return delay + sum * repeat + (count > 1 ? gap * double(count - 1) : 0.0);
-    }
-    case Kind::Layer: {
-        double longest = 0;
-        for (const SoundNode& n : items) longest = std::max(longest, n.length());
-        return delay + longest;
-    }
+        case Kind::Tone:
+        case Kind::Noise:
+        case Kind::Silence:
+            return delay + duration;
+        case Kind::Sequence: {
+            double sum = 0;
+            for (const SoundNode& n : items) sum += n.length();
+            const size_t count = items.size() * size_t(repeat);
+            return delay + sum * repeat + (count > 1 ? gap * double(count - 1) : 0.0);
+        }
+        case Kind::Layer: {
+            double longest = 0;
+            for (const SoundNode& n : items) longest = std::max(longest, n.length());
+            return delay + longest;
+        }
     }
     return delay;
 }
@@ -35,8 +35,7 @@ namespace {
 constexpr float kNyquist = kAudioSampleRate / 2.0f;
 constexpr int kMaxDepth = 16;
 
-void parseEnvelope(const nlohmann::json& obj, const std::string& at, SoundNode& node,
-                   RecipeReader& r) {
+void parseEnvelope(const nlohmann::json& obj, const std::string& at, SoundNode& node, RecipeReader& r) {
     if (!r.object(obj, at, {"attack", "decay", "sustain", "release"})) return;
     Envelope& e = node.envelope;
     e.attack = r.number(obj, "attack", at, e.attack, 0.0f, float(kMaxClipSeconds));
@@ -47,8 +46,7 @@ void parseEnvelope(const nlohmann::json& obj, const std::string& at, SoundNode& 
 
 SoundNode parseNode(const nlohmann::json& v, const std::string& at, RecipeReader& r, int depth);
 
-void parseItems(const nlohmann::json& v, const std::string& at, SoundNode& node, RecipeReader& r,
-                int depth) {
+void parseItems(const nlohmann::json& v, const std::string& at, SoundNode& node, RecipeReader& r, int depth) {
     if (!r.require(v, "items", at)) return;
     const nlohmann::json& items = v["items"];
     const std::string itemsAt = RecipeReader::child(at, "items");
@@ -77,24 +75,23 @@ SoundNode parseNode(const nlohmann::json& v, const std::string& at, RecipeReader
 
     const bool leaf = node.kind == SoundNode::Kind::Tone || node.kind == SoundNode::Kind::Noise;
     switch (node.kind) {
-    case SoundNode::Kind::Tone:
-        r.object(v, at, {"type", "delay", "gain", "duration", "envelope", "lowpass", "highpass",
-                         "wave", "frequency", "frequencyEnd", "sweep", "duty", "vibratoRate",
-                         "vibratoDepth"});
-        break;
-    case SoundNode::Kind::Noise:
-        r.object(v, at, {"type", "delay", "gain", "duration", "envelope", "lowpass", "highpass",
-                         "color"});
-        break;
-    case SoundNode::Kind::Silence:
-        r.object(v, at, {"type", "delay", "duration"});
-        break;
-    case SoundNode::Kind::Sequence:
-        r.object(v, at, {"type", "delay", "gain", "items", "gap", "repeat"});
-        break;
-    case SoundNode::Kind::Layer:
-        r.object(v, at, {"type", "delay", "gain", "items"});
-        break;
+        case SoundNode::Kind::Tone:
+            r.object(v, at,
+                     {"type", "delay", "gain", "duration", "envelope", "lowpass", "highpass", "wave", "frequency",
+                      "frequencyEnd", "sweep", "duty", "vibratoRate", "vibratoDepth"});
+            break;
+        case SoundNode::Kind::Noise:
+            r.object(v, at, {"type", "delay", "gain", "duration", "envelope", "lowpass", "highpass", "color"});
+            break;
+        case SoundNode::Kind::Silence:
+            r.object(v, at, {"type", "delay", "duration"});
+            break;
+        case SoundNode::Kind::Sequence:
+            r.object(v, at, {"type", "delay", "gain", "items", "gap", "repeat"});
+            break;
+        case SoundNode::Kind::Layer:
+            r.object(v, at, {"type", "delay", "gain", "items"});
+            break;
     }
 
     const float maxSeconds = float(kMaxClipSeconds);
@@ -102,8 +99,7 @@ SoundNode parseNode(const nlohmann::json& v, const std::string& at, RecipeReader
     node.gain = r.number(v, "gain", at, 1.0f, 0.0f, 8.0f);
 
     if (leaf || node.kind == SoundNode::Kind::Silence) {
-        if (r.require(v, "duration", at))
-            node.duration = r.number(v, "duration", at, 0.0f, 0.0005f, maxSeconds);
+        if (r.require(v, "duration", at)) node.duration = r.number(v, "duration", at, 0.0f, 0.0005f, maxSeconds);
     }
     if (leaf) {
         if (v.contains("envelope")) parseEnvelope(v["envelope"], RecipeReader::child(at, "envelope"), node, r);
@@ -118,8 +114,7 @@ SoundNode parseNode(const nlohmann::json& v, const std::string& at, RecipeReader
     }
     if (node.kind == SoundNode::Kind::Tone) {
         node.wave = Waveform(r.choice(v, "wave", at, 0, {"sine", "square", "saw", "triangle"}));
-        if (r.require(v, "frequency", at))
-            node.frequency = r.number(v, "frequency", at, 440.0f, 1.0f, kNyquist);
+        if (r.require(v, "frequency", at)) node.frequency = r.number(v, "frequency", at, 440.0f, 1.0f, kNyquist);
         node.frequencyEnd = r.number(v, "frequencyEnd", at, node.frequency, 1.0f, kNyquist);
         node.exponentialSweep = r.choice(v, "sweep", at, 0, {"exponential", "linear"}) == 0;
         node.duty = r.number(v, "duty", at, 0.5f, 0.01f, 0.99f);
@@ -139,8 +134,8 @@ SoundNode parseNode(const nlohmann::json& v, const std::string& at, RecipeReader
 
 }  // namespace
 
-ClipRecipe parseClipRecipe(const std::string& name, const nlohmann::json& value,
-                           const std::string& pointer, RecipeReader& r) {
+ClipRecipe parseClipRecipe(const std::string& name, const nlohmann::json& value, const std::string& pointer,
+                           RecipeReader& r) {
     ClipRecipe recipe;
     recipe.name = name;
     if (!value.is_object()) {
@@ -156,8 +151,8 @@ ClipRecipe parseClipRecipe(const std::string& name, const nlohmann::json& value,
     if (r.errors().size() == before) {
         const double seconds = recipe.root.length();
         if (seconds > kMaxClipSeconds)
-            r.error(pointer, fmt::format("the clip lasts {:.3f}s, more than the {}s allowed",
-                                         seconds, kMaxClipSeconds));
+            r.error(pointer,
+                    fmt::format("the clip lasts {:.3f}s, more than the {}s allowed", seconds, kMaxClipSeconds));
     }
     return recipe;
 }

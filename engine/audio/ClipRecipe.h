@@ -77,7 +77,7 @@ constexpr double kMaxClipSeconds = 30.0;
 
 // Reads one recipe at `pointer`; problems go to `reader`. The result is meaningful only if
 // the reader gained no errors.
-ClipRecipe parseClipRecipe(const std::string& name, const nlohmann::json& value,
-                           const std::string& pointer, RecipeReader& reader);
+ClipRecipe parseClipRecipe(const std::string& name, const nlohmann::json& value, const std::string& pointer,
+                           RecipeReader& reader);
 
 }  // namespace engine

@@ -59,21 +59,21 @@ void renderTone(const SoundNode& n, std::vector<float>& out) {
         const double dt = std::min(0.5, f / kRate);
         float s = 0.0f;
         switch (n.wave) {
-        case Waveform::Sine:
-            s = float(std::sin(kFullTurn * phase));
-            break;
-        case Waveform::Saw:
-            s = float(2.0 * phase - 1.0) - polyBlep(phase, dt);
-            break;
-        case Waveform::Square: {
-            s = phase < n.duty ? 1.0f : -1.0f;
-            s += polyBlep(phase, dt);
-            s -= polyBlep(std::fmod(phase + 1.0 - n.duty, 1.0), dt);
-            break;
-        }
-        case Waveform::Triangle:
-            s = float(1.0 - 4.0 * std::abs(phase - 0.5));
-            break;
+            case Waveform::Sine:
+                s = float(std::sin(kFullTurn * phase));
+                break;
+            case Waveform::Saw:
+                s = float(2.0 * phase - 1.0) - polyBlep(phase, dt);
+                break;
+            case Waveform::Square: {
+                s = phase < n.duty ? 1.0f : -1.0f;
+                s += polyBlep(phase, dt);
+                s -= polyBlep(std::fmod(phase + 1.0 - n.duty, 1.0), dt);
+                break;
+            }
+            case Waveform::Triangle:
+                s = float(1.0 - 4.0 * std::abs(phase - 0.5));
+                break;
         }
         out[i] = s;
         phase += dt;
@@ -87,24 +87,24 @@ void renderNoise(const SoundNode& n, std::vector<float>& out, Noise& rng) {
     for (float& s : out) {
         const float w = rng.white();
         switch (n.color) {
-        case NoiseColor::White:
-            s = w;
-            break;
-        case NoiseColor::Pink: {
-            b0 = 0.99886f * b0 + w * 0.0555179f;
-            b1 = 0.99332f * b1 + w * 0.0750759f;
-            b2 = 0.96900f * b2 + w * 0.1538520f;
-            b3 = 0.86650f * b3 + w * 0.3104856f;
-            b4 = 0.55000f * b4 + w * 0.5329522f;
-            b5 = -0.7616f * b5 - w * 0.0168980f;
-            s = (b0 + b1 + b2 + b3 + b4 + b5 + b6 + w * 0.5362f) * 0.2f;
-            b6 = w * 0.115926f;
-            break;
-        }
-        case NoiseColor::Brown:
-            brown = (brown + 0.02f * w) / 1.02f;
-            s = brown * 3.5f;
-            break;
+            case NoiseColor::White:
+                s = w;
+                break;
+            case NoiseColor::Pink: {
+                b0 = 0.99886f * b0 + w * 0.0555179f;
+                b1 = 0.99332f * b1 + w * 0.0750759f;
+                b2 = 0.96900f * b2 + w * 0.1538520f;
+                b3 = 0.86650f * b3 + w * 0.3104856f;
+                b4 = 0.55000f * b4 + w * 0.5329522f;
+                b5 = -0.7616f * b5 - w * 0.0168980f;
+                s = (b0 + b1 + b2 + b3 + b4 + b5 + b6 + w * 0.5362f) * 0.2f;
+                b6 = w * 0.115926f;
+                break;
+            }
+            case NoiseColor::Brown:
+                brown = (brown + 0.02f * w) / 1.02f;
+                s = brown * 3.5f;
+                break;
         }
     }
 }
@@ -127,37 +127,38 @@ void applyFilters(const SoundNode& n, std::vector<float>& buf) {
 
 size_t toFrame(double seconds) { return size_t(std::llround(std::max(0.0, seconds) * kRate)); }
 
-void renderNode(const SoundNode& n, double start, float gain, std::vector<float>& out,
-                Noise& rng) {
+void renderNode(const SoundNode& n, double start, float gain, std::vector<float>& out, Noise& rng) {
     start += n.delay;
     gain *= n.gain;
     switch (n.kind) {
-    case SoundNode::Kind::Silence:
-        return;
-    case SoundNode::Kind::Tone:
-    case SoundNode::Kind::Noise: {
-        std::vector<float> buf(toFrame(n.duration));
-        if (n.kind == SoundNode::Kind::Tone) renderTone(n, buf);
-        else renderNoise(n, buf, rng);
-        applyFilters(n, buf);
-        const size_t first = toFrame(start);
-        for (size_t i = 0; i < buf.size() && first + i < out.size(); ++i)
-            out[first + i] += buf[i] * gain * envelopeAt(n.envelope, double(i) / kRate, n.duration);
-        return;
-    }
-    case SoundNode::Kind::Sequence: {
-        double at = start;
-        for (int r = 0; r < n.repeat; ++r) {
-            for (const SoundNode& item : n.items) {
-                renderNode(item, at, gain, out, rng);
-                at += item.length() + n.gap;
-            }
+        case SoundNode::Kind::Silence:
+            return;
+        case SoundNode::Kind::Tone:
+        case SoundNode::Kind::Noise: {
+            std::vector<float> buf(toFrame(n.duration));
+            if (n.kind == SoundNode::Kind::Tone)
+                renderTone(n, buf);
+            else
+                renderNoise(n, buf, rng);
+            applyFilters(n, buf);
+            const size_t first = toFrame(start);
+            for (size_t i = 0; i < buf.size() && first + i < out.size(); ++i)
+                out[first + i] += buf[i] * gain * envelopeAt(n.envelope, double(i) / kRate, n.duration);
+            return;
         }
-        return;
-    }
-    case SoundNode::Kind::Layer:
-        for (const SoundNode& item : n.items) renderNode(item, start, gain, out, rng);
-        return;
+        case SoundNode::Kind::Sequence: {
+            double at = start;
+            for (int r = 0; r < n.repeat; ++r) {
+                for (const SoundNode& item : n.items) {
+                    renderNode(item, at, gain, out, rng);
+                    at += item.length() + n.gap;
+                }
+            }
+            return;
+        }
+        case SoundNode::Kind::Layer:
+            for (const SoundNode& item : n.items) renderNode(item, start, gain, out, rng);
+            return;
     }
 }
 

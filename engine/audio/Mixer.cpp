@@ -106,8 +106,7 @@ std::optional<double> Mixer::position(VoiceId id) const {
 
 size_t Mixer::voiceCount() const {
     std::lock_guard lock(mutex_);
-    return size_t(std::count_if(voices_.begin(), voices_.end(),
-                                [](const Voice& v) { return !v.ended; }));
+    return size_t(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.ended; }));
 }
 
 void Mixer::setMasterVolume(float volume) {

@@ -105,8 +105,8 @@ private:
         bool loop = false;
         VoiceGroup group = VoiceGroup::Effects;
         bool ended = false;
-        bool fresh = true;    // not mixed yet: start at the target gain, with no ramp
-        float gainL = 0.0f;   // gains applied at the end of the previous block
+        bool fresh = true;   // not mixed yet: start at the target gain, with no ramp
+        float gainL = 0.0f;  // gains applied at the end of the previous block
         float gainR = 0.0f;
     };
 

@@ -8,8 +8,7 @@
 namespace engine {
 
 NullAudioOutput::NullAudioOutput(Mixer& mixer, double keepSeconds)
-    : mixer_(mixer),
-      keepFloats_(size_t(std::max(0.0, keepSeconds) * kAudioSampleRate) * Mixer::kChannels) {}
+    : mixer_(mixer), keepFloats_(size_t(std::max(0.0, keepSeconds) * kAudioSampleRate) * Mixer::kChannels) {}
 
 void NullAudioOutput::tick(double seconds) {
     mixer_.collect();

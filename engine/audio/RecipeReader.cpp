@@ -9,9 +9,12 @@ namespace engine {
 std::string RecipeReader::child(const std::string& parent, std::string_view key) {
     std::string out = parent + "/";
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
@@ -42,8 +45,8 @@ bool RecipeReader::object(const nlohmann::json& value, const std::string& pointe
     return true;
 }
 
-float RecipeReader::number(const nlohmann::json& obj, std::string_view key,
-                           const std::string& pointer, float fallback, float min, float max) {
+float RecipeReader::number(const nlohmann::json& obj, std::string_view key, const std::string& pointer, float fallback,
+                           float min, float max) {
     auto it = obj.find(key);
     if (it == obj.end()) return fallback;
     const std::string at = child(pointer, key);
@@ -59,8 +62,8 @@ float RecipeReader::number(const nlohmann::json& obj, std::string_view key,
     return float(v);
 }
 
-int RecipeReader::integer(const nlohmann::json& obj, std::string_view key,
-                          const std::string& pointer, int fallback, int min, int max) {
+int RecipeReader::integer(const nlohmann::json& obj, std::string_view key, const std::string& pointer, int fallback,
+                          int min, int max) {
     auto it = obj.find(key);
     if (it == obj.end()) return fallback;
     const std::string at = child(pointer, key);
@@ -76,8 +79,7 @@ int RecipeReader::integer(const nlohmann::json& obj, std::string_view key,
     return int(v);
 }
 
-bool RecipeReader::boolean(const nlohmann::json& obj, std::string_view key,
-                           const std::string& pointer, bool fallback) {
+bool RecipeReader::boolean(const nlohmann::json& obj, std::string_view key, const std::string& pointer, bool fallback) {
     auto it = obj.find(key);
     if (it == obj.end()) return fallback;
     if (!it->is_boolean()) {
@@ -87,8 +89,7 @@ bool RecipeReader::boolean(const nlohmann::json& obj, std::string_view key,
     return it->get<bool>();
 }
 
-int RecipeReader::choice(const nlohmann::json& obj, std::string_view key,
-                         const std::string& pointer, int fallback,
+int RecipeReader::choice(const nlohmann::json& obj, std::string_view key, const std::string& pointer, int fallback,
                          std::initializer_list<std::string_view> choices) {
     auto it = obj.find(key);
     if (it == obj.end()) return fallback;
@@ -109,8 +110,7 @@ int RecipeReader::choice(const nlohmann::json& obj, std::string_view key,
     return fallback;
 }
 
-bool RecipeReader::require(const nlohmann::json& obj, std::string_view key,
-                           const std::string& pointer) {
+bool RecipeReader::require(const nlohmann::json& obj, std::string_view key, const std::string& pointer) {
     if (obj.contains(key)) return true;
     error(pointer, fmt::format("missing required key \"{}\"", key));
     return false;

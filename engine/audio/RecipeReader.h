@@ -27,16 +27,15 @@ public:
                 std::initializer_list<std::string_view> allowed);
 
     // Optional member `key` of `obj` as a number in [min, max]; `fallback` if absent or wrong.
-    float number(const nlohmann::json& obj, std::string_view key, const std::string& pointer,
-                 float fallback, float min, float max);
+    float number(const nlohmann::json& obj, std::string_view key, const std::string& pointer, float fallback, float min,
+                 float max);
     // Optional member as an integer in [min, max].
-    int integer(const nlohmann::json& obj, std::string_view key, const std::string& pointer,
-                int fallback, int min, int max);
-    bool boolean(const nlohmann::json& obj, std::string_view key, const std::string& pointer,
-                 bool fallback);
+    int integer(const nlohmann::json& obj, std::string_view key, const std::string& pointer, int fallback, int min,
+                int max);
+    bool boolean(const nlohmann::json& obj, std::string_view key, const std::string& pointer, bool fallback);
     // Optional member as one of `choices`; returns its index, or `fallback` if absent/wrong.
-    int choice(const nlohmann::json& obj, std::string_view key, const std::string& pointer,
-               int fallback, std::initializer_list<std::string_view> choices);
+    int choice(const nlohmann::json& obj, std::string_view key, const std::string& pointer, int fallback,
+               std::initializer_list<std::string_view> choices);
     // A member that must be there; reports it if missing.
     bool require(const nlohmann::json& obj, std::string_view key, const std::string& pointer);
 

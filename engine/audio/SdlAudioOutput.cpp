@@ -33,8 +33,7 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(Mixer& mixer, std::string& 
         return nullptr;
     }
     const char* driver = SDL_GetCurrentAudioDriver();
-    std::unique_ptr<SdlAudioOutput> out(
-        new SdlAudioOutput(mixer, device, driver ? driver : "", int(have.samples)));
+    std::unique_ptr<SdlAudioOutput> out(new SdlAudioOutput(mixer, device, driver ? driver : "", int(have.samples)));
     SDL_PauseAudioDevice(device, 0);
     return out;
 }

@@ -42,7 +42,7 @@ public:
 struct FieldCheck {
     std::string pointer;
     std::vector<Problem>* problems = nullptr;  // where failures go (own list when null)
-    RefChecker* refs = nullptr;                 // null: references are not checked
+    RefChecker* refs = nullptr;                // null: references are not checked
     std::vector<Problem> own;
 
     void fail(std::string message) {
@@ -158,7 +158,9 @@ struct FieldTraits<Vec2> {
     static void check(const nlohmann::json& j, FieldCheck& c) {
         if (!detail::finiteNumbers(j, 2)) c.fail("expected [x, y] of finite numbers");
     }
-    static void assign(Vec2& f, const nlohmann::json& j, const RefResolver&) { f = {j[0].get<float>(), j[1].get<float>()}; }
+    static void assign(Vec2& f, const nlohmann::json& j, const RefResolver&) {
+        f = {j[0].get<float>(), j[1].get<float>()};
+    }
     static nlohmann::json read(const Vec2& v) { return {v.x, v.y}; }
 };
 
@@ -300,11 +302,16 @@ struct ArgTraits<std::string> {
 // Whether a JSON value can be passed to an operation taking `kind`.
 inline bool argFits(ArgKind kind, const nlohmann::json& j) {
     switch (kind) {
-        case ArgKind::None: return true;
-        case ArgKind::Int: return (j.is_number() && std::isfinite(j.get<double>())) || j.is_boolean();
-        case ArgKind::Float: return j.is_number() && std::isfinite(j.get<double>());
-        case ArgKind::Bool: return j.is_boolean() || j.is_number();
-        case ArgKind::String: return true;
+        case ArgKind::None:
+            return true;
+        case ArgKind::Int:
+            return (j.is_number() && std::isfinite(j.get<double>())) || j.is_boolean();
+        case ArgKind::Float:
+            return j.is_number() && std::isfinite(j.get<double>());
+        case ArgKind::Bool:
+            return j.is_boolean() || j.is_number();
+        case ArgKind::String:
+            return true;
     }
     return false;
 }

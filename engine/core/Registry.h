@@ -89,8 +89,7 @@ public:
 
     // `member` may belong to T or to one of its bases.
     template <class F, class C>
-        requires std::is_base_of_v<C, T>
-    ClassBuilder& field(std::string name, F C::*member) {
+    requires std::is_base_of_v<C, T> ClassBuilder& field(std::string name, F C::*member) {
         using Traits = FieldTraits<F>;
         FieldInfo f;
         f.name = std::move(name);
@@ -106,8 +105,8 @@ public:
 
     // A text field that takes one of a fixed set of words.
     template <class C>
-        requires std::is_base_of_v<C, T>
-    ClassBuilder& choice(std::string name, std::string C::*member, std::vector<std::string> words) {
+    requires std::is_base_of_v<C, T> ClassBuilder& choice(std::string name, std::string C::*member,
+                                                          std::vector<std::string> words) {
         field(name, member);
         FieldInfo& f = info_.fields.back();
         f.kind = "one of " + joinWords(words);
@@ -122,8 +121,9 @@ public:
 
     // A field read and written through accessors (for state kept elsewhere, e.g. in Bullet).
     template <class V, class C, class D>
-        requires(std::is_base_of_v<C, T> && std::is_base_of_v<D, T>)
-    ClassBuilder& property(std::string name, V (C::*getter)() const, void (D::*setter)(V)) {
+    requires(std::is_base_of_v<C, T>&& std::is_base_of_v<D, T>) ClassBuilder& property(std::string name,
+                                                                                       V (C::*getter)() const,
+                                                                                       void (D::*setter)(V)) {
         using Traits = FieldTraits<std::decay_t<V>>;
         FieldInfo f;
         f.name = std::move(name);
@@ -141,8 +141,7 @@ public:
 
     // A read-only value worked out through an accessor.
     template <class V, class C>
-        requires std::is_base_of_v<C, T>
-    ClassBuilder& readOnly(std::string name, V (C::*getter)() const) {
+    requires std::is_base_of_v<C, T> ClassBuilder& readOnly(std::string name, V (C::*getter)() const) {
         using Traits = FieldTraits<std::decay_t<V>>;
         FieldInfo f;
         f.name = std::move(name);
@@ -155,8 +154,7 @@ public:
 
     // A read-only member: state the component keeps for itself at run time.
     template <class F, class C>
-        requires std::is_base_of_v<C, T>
-    ClassBuilder& readOnly(std::string name, F C::*member) {
+    requires std::is_base_of_v<C, T> ClassBuilder& readOnly(std::string name, F C::*member) {
         field(std::move(name), member);
         info_.fields.back().assign = nullptr;
         return *this;
@@ -179,14 +177,13 @@ public:
     }
 
     template <class C>
-        requires std::is_base_of_v<C, T>
-    ClassBuilder& op(std::string name, void (C::*fn)()) {
-        info_.ops.push_back({std::move(name), ArgKind::None, [fn](Component& c, const Json&) { (static_cast<T&>(c).*fn)(); }});
+    requires std::is_base_of_v<C, T> ClassBuilder& op(std::string name, void (C::*fn)()) {
+        info_.ops.push_back(
+            {std::move(name), ArgKind::None, [fn](Component& c, const Json&) { (static_cast<T&>(c).*fn)(); }});
         return *this;
     }
     template <class A, class C>
-        requires std::is_base_of_v<C, T>
-    ClassBuilder& op(std::string name, void (C::*fn)(A)) {
+    requires std::is_base_of_v<C, T> ClassBuilder& op(std::string name, void (C::*fn)(A)) {
         using Arg = std::decay_t<A>;
         info_.ops.push_back({std::move(name), ArgTraits<Arg>::kind, [fn](Component& c, const Json& j) {
                                  Arg a = ArgTraits<Arg>::from(j);
@@ -252,7 +249,9 @@ public:
     const ClassInfo* find(std::string_view name) const;
     const ClassInfo* find(std::type_index type) const;
     template <class T>
-    const ClassInfo* find() const { return find(std::type_index(typeid(T))); }
+    const ClassInfo* find() const {
+        return find(std::type_index(typeid(T)));
+    }
     std::vector<const ClassInfo*> all() const;
     // A class that owns a static field of that name ("money.moneyy").
     const StaticInfo* findStatic(std::string_view className, std::string_view field) const;

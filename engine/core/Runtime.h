@@ -74,7 +74,9 @@ public:
     SequenceScheduler& sequences() { return sequences_; }
     ServiceSet& services() { return services_; }
     template <class T>
-    T* service() const { return services_.find<T>(); }
+    T* service() const {
+        return services_.find<T>();
+    }
 
     void setFrontEnd(FrontEnd* frontEnd) { frontEnd_ = frontEnd; }
     // A behaviour asks the application to close (a Quit button); the front end decides when.

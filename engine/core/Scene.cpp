@@ -68,9 +68,9 @@ void Scene::flushDestroyed() {
             removeFromParent(*o);
         }
         if (!gone.empty())
-            behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
-                                             [&](Behaviour* b) { return gone.count(b) > 0; }),
-                              behaviours_.end());
+            behaviours_.erase(
+                std::remove_if(behaviours_.begin(), behaviours_.end(), [&](Behaviour* b) { return gone.count(b) > 0; }),
+                behaviours_.end());
     }
 }
 

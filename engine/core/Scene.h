@@ -61,7 +61,9 @@ public:
 
     ServiceSet& services() { return services_; }
     template <class T>
-    T* service() const { return services_.find<T>(); }
+    T* service() const {
+        return services_.find<T>();
+    }
 
     // Running: the runtime made it current; component hooks fire from now on.
     bool running() const { return runtime_ != nullptr; }

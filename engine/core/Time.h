@@ -13,7 +13,7 @@ struct Time {
     double unscaledTime = 0;
     float fixedDeltaTime = 0.02f;  // length of one physics step, seconds
     float timeScale = 1;
-    uint64_t frameCount = 0;  // frames begun since start
+    uint64_t frameCount = 0;    // frames begun since start
     double sceneStartTime = 0;  // `time` when the current scene started
 };
 

@@ -104,9 +104,7 @@ void NavAgent::resetPath() {
     if (joined_) joined_->crowd().clearDestination(id_);
 }
 
-bool NavAgent::hasPath() const {
-    return hasDestination_ && !(joined_ && joined_->crowd().arrived(id_));
-}
+bool NavAgent::hasPath() const { return hasDestination_ && !(joined_ && joined_->crowd().arrived(id_)); }
 
 bool NavAgent::arrived() const { return joined_ && joined_->crowd().arrived(id_); }
 
@@ -116,9 +114,7 @@ Vec3 NavAgent::velocity() const {
     return {v.x, v.y, v.z};
 }
 
-bool NavAgent::isOnNavMesh() const {
-    return joined_ && isActiveAndEnabled() && joined_->crowd().walking(id_);
-}
+bool NavAgent::isOnNavMesh() const { return joined_ && isActiveAndEnabled() && joined_->crowd().walking(id_); }
 
 void NavAgent::warp(Vec3 position) {
     if (!isFinite(position)) return;
@@ -150,9 +146,9 @@ void registerNavTypes(Registry& r) {
         .validate([](const Json& j, FieldCheck& c) {
             // Sizes must be positive; speeds and distances may be 0 but not negative.
             const std::string at = c.pointer;
-            for (auto [name, positive] : {std::pair{"radius", true}, std::pair{"height", true},
-                                          std::pair{"speed", false}, std::pair{"stoppingDistance", false},
-                                          std::pair{"acceleration", false}}) {
+            for (auto [name, positive] :
+                 {std::pair{"radius", true}, std::pair{"height", true}, std::pair{"speed", false},
+                  std::pair{"stoppingDistance", false}, std::pair{"acceleration", false}}) {
                 auto it = j.find(name);
                 if (it == j.end() || !it->is_number() || usable(it->get<float>(), positive)) continue;
                 c.pointer = at + "/" + name;

@@ -74,8 +74,8 @@ private:
     Vec3 feet() const;
     void pushParams();
 
-    NavAgentParams params_{.radius = 0.5f, .height = 2.0f, .speed = 3.5f, .acceleration = 8.0f,
-                           .stoppingDistance = 0.0f};
+    NavAgentParams params_{
+        .radius = 0.5f, .height = 2.0f, .speed = 3.5f, .acceleration = 8.0f, .stoppingDistance = 0.0f};
     bool hasDestination_ = false;
     Vec3 destination_;
     NavAgentId id_ = kNoNavAgent;

@@ -27,13 +27,9 @@ constexpr float kOverlapSlack = 0.01f;
 // distance: the crowd eases in and would take ever longer to close the last centimetres.
 constexpr float kArrivalTolerance = 0.05f;
 
-float distanceXZ(const NavPoint& a, const float* b) {
-    return std::hypot(a.x - b[0], a.z - b[2]);
-}
+float distanceXZ(const NavPoint& a, const float* b) { return std::hypot(a.x - b[0], a.z - b[2]); }
 
-bool finite(const NavPoint& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
+bool finite(const NavPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 // Where an agent may be snapped to the mesh from: a few radii around, a body height up/down.
 NavPoint snapExtents(const NavAgentParams& p) {
@@ -48,12 +44,10 @@ std::vector<NavPoint> splitLegs(const std::vector<NavPoint>& points) {
         if (i > 0) {
             const NavPoint& a = points[i - 1];
             const NavPoint& b = points[i];
-            const int pieces =
-                static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.z - a.z) / kMaxHop));
+            const int pieces = static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.z - a.z) / kMaxHop));
             for (int k = 1; k < pieces; ++k) {
                 const float t = float(k) / pieces;
-                out.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
-                               a.z + (b.z - a.z) * t});
+                out.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t});
             }
         }
         out.push_back(points[i]);
@@ -64,7 +58,8 @@ std::vector<NavPoint> splitLegs(const std::vector<NavPoint>& points) {
 }  // namespace
 
 NavCrowd::NavCrowd(std::shared_ptr<const NavMesh> mesh, int capacity, float maxAgentRadius)
-    : mesh_(std::move(mesh)), capacity_(std::clamp(capacity, 1, kMaxCrowdAgents)),
+    : mesh_(std::move(mesh)),
+      capacity_(std::clamp(capacity, 1, kMaxCrowdAgents)),
       maxAgentRadius_(std::max(0.1f, maxAgentRadius)) {
     assert(mesh_ && "NavCrowd needs a navmesh");
     crowd_ = makeCrowd(capacity_);
@@ -151,8 +146,7 @@ bool NavCrowd::contains(NavAgentId id) const { return find(id) != nullptr; }
 
 void NavCrowd::join(Agent& agent) {
     if (!crowd_ || agent.slot >= 0 || agent.offMesh || !agent.enabled) return;
-    const std::optional<NavPoint> snapped =
-        mesh_->findNearest(agent.position, snapExtents(agent.params));
+    const std::optional<NavPoint> snapped = mesh_->findNearest(agent.position, snapExtents(agent.params));
     if (!snapped) {
         agent.offMesh = true;
         return;
@@ -187,8 +181,7 @@ dtCrowdAgentParams NavCrowd::crowdParams(const Agent& agent) const {
     p.collisionQueryRange = p.radius * 12;
     p.pathOptimizationRange = p.radius * 30;
     p.separationWeight = 2.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_SEPARATION;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
     if (agent.steering) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
@@ -228,12 +221,9 @@ void NavCrowd::setStoppingDistance(NavAgentId id, float metres) {
 void NavCrowd::setParams(NavAgentId id, const NavAgentParams& params) {
     Agent* agent = find(id);
     if (!agent) return;
-    auto valid = [](float v, bool positive) {
-        return std::isfinite(v) && (positive ? v > 0 : v >= 0);
-    };
-    if (!valid(params.radius, true) || !valid(params.height, true) ||
-        !valid(params.speed, false) || !valid(params.acceleration, false) ||
-        !valid(params.stoppingDistance, false))
+    auto valid = [](float v, bool positive) { return std::isfinite(v) && (positive ? v > 0 : v >= 0); };
+    if (!valid(params.radius, true) || !valid(params.height, true) || !valid(params.speed, false) ||
+        !valid(params.acceleration, false) || !valid(params.stoppingDistance, false))
         return;
     agent->params = params;
     pushParams(*agent);
@@ -301,8 +291,7 @@ void NavCrowd::requestHop(Agent& agent) {
     const float extents[3] = {0.5f, agent.params.height, 0.5f};
     dtPolyRef ref = 0;
     float snapped[3];
-    crowd_->getNavMeshQuery()->findNearestPoly(pos, extents, crowd_->getFilter(0), &ref,
-                                               snapped);
+    crowd_->getNavMeshQuery()->findNearestPoly(pos, extents, crowd_->getFilter(0), &ref, snapped);
     if (ref) {
         wake(agent.slot);
         crowd_->requestMoveTarget(agent.slot, ref, snapped);
@@ -327,15 +316,13 @@ void NavCrowd::steer(Agent& agent, float dt) {
     // Move on to the next corner before the crowd starts braking for this one.
     const float handover = std::max(agent.params.radius * 3, 1.0f);
     bool advanced = false;
-    while (agent.hop + 1 < agent.route.size() &&
-           distanceXZ(agent.route[agent.hop], ag->npos) < handover) {
+    while (agent.hop + 1 < agent.route.size() && distanceXZ(agent.route[agent.hop], ag->npos) < handover) {
         ++agent.hop;
         advanced = true;
     }
     if (advanced) {
         requestHop(agent);
-    } else if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED ||
-               ag->targetState == DT_CROWDAGENT_TARGET_NONE) {
+    } else if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED || ag->targetState == DT_CROWDAGENT_TARGET_NONE) {
         // Pushed off the route or the hop was rejected: plan again from here, now and then.
         if (agent.replanCooldown <= 0) plan(agent);
     }

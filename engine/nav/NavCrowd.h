@@ -46,8 +46,7 @@ public:
     // kMaxCrowdAgents, beyond which agents stand still until a place frees up), carrying
     // every agent over where it is, at its speed, on its way. `maxAgentRadius` bounds the
     // radius used for neighbour searches.
-    explicit NavCrowd(std::shared_ptr<const NavMesh> mesh, int capacity = 256,
-                      float maxAgentRadius = 1.0f);
+    explicit NavCrowd(std::shared_ptr<const NavMesh> mesh, int capacity = 256, float maxAgentRadius = 1.0f);
     ~NavCrowd();
     NavCrowd(const NavCrowd&) = delete;
     NavCrowd& operator=(const NavCrowd&) = delete;

@@ -2,8 +2,8 @@
 
 namespace engine {
 
-void NavGeometry::addMesh(const std::vector<float>& meshVertices,
-                          const std::vector<uint32_t>& meshIndices, bool isGround) {
+void NavGeometry::addMesh(const std::vector<float>& meshVertices, const std::vector<uint32_t>& meshIndices,
+                          bool isGround) {
     const auto base = static_cast<uint32_t>(vertexCount());
     vertices.insert(vertices.end(), meshVertices.begin(), meshVertices.end());
     indices.reserve(indices.size() + meshIndices.size());
@@ -11,10 +11,8 @@ void NavGeometry::addMesh(const std::vector<float>& meshVertices,
     walkable.resize(walkable.size() + meshIndices.size() / 3, isGround ? 1 : 0);
 }
 
-void NavGeometry::addQuad(float minX, float minZ, float maxX, float maxZ, float y,
-                          bool isGround) {
-    addMesh({minX, y, minZ, maxX, y, minZ, maxX, y, maxZ, minX, y, maxZ}, {0, 2, 1, 0, 3, 2},
-            isGround);
+void NavGeometry::addQuad(float minX, float minZ, float maxX, float maxZ, float y, bool isGround) {
+    addMesh({minX, y, minZ, maxX, y, minZ, maxX, y, maxZ, minX, y, maxZ}, {0, 2, 1, 0, 3, 2}, isGround);
 }
 
 void NavGeometry::addBox(const NavPoint& min, const NavPoint& max) {

@@ -28,8 +28,7 @@ struct NavGeometry {
     size_t triangleCount() const { return indices.size() / 3; }
 
     // Appends a mesh given as xyz floats and index triples, all its triangles flagged alike.
-    void addMesh(const std::vector<float>& meshVertices, const std::vector<uint32_t>& meshIndices,
-                 bool isGround);
+    void addMesh(const std::vector<float>& meshVertices, const std::vector<uint32_t>& meshIndices, bool isGround);
     // Appends a horizontal rectangle at height `y` spanning [minX, maxX] x [minZ, maxZ].
     void addQuad(float minX, float minZ, float maxX, float maxZ, float y, bool isGround);
     // Appends the six faces of an axis-aligned box from `min` to `max` as an obstacle.

@@ -46,12 +46,13 @@ void addCollider(NavGeometry& g, const Collider& c, bool ground) {
         if (!verts.empty() && !idx.empty()) addWorldTriangles(g, verts, idx, world, ground);
     } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
         float d = sphere->radius() * 2;
-        addWorldTriangles(g, cubeVertices(), cubeIndices(), world * Mat4::trs(center, Quat::identity(), {d, d, d}), false);
+        addWorldTriangles(g, cubeVertices(), cubeIndices(), world * Mat4::trs(center, Quat::identity(), {d, d, d}),
+                          false);
     } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
         float d = capsule->radius() * 2;
         Vec3 size{d, capsule->height(), d};
-        addWorldTriangles(g, cubeVertices(), cubeIndices(),
-                          world * Mat4::trs(center, capsule->shapeRotation(), size), false);
+        addWorldTriangles(g, cubeVertices(), cubeIndices(), world * Mat4::trs(center, capsule->shapeRotation(), size),
+                          false);
     }
 }
 

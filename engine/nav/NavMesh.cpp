@@ -36,15 +36,12 @@ std::string checkSettings(const NavMeshSettings& s) {
     auto positive = [](float v) { return std::isfinite(v) && v > 0; };
     if (!positive(s.agentRadius)) return "agent radius must be above 0";
     if (!positive(s.agentHeight)) return "agent height must be above 0";
-    if (!std::isfinite(s.agentMaxClimb) || s.agentMaxClimb < 0)
-        return "agent climb must be 0 or more";
+    if (!std::isfinite(s.agentMaxClimb) || s.agentMaxClimb < 0) return "agent climb must be 0 or more";
     if (!std::isfinite(s.agentMaxSlope) || s.agentMaxSlope <= 0 || s.agentMaxSlope >= 90)
         return "agent slope must be between 0 and 90 degrees";
-    if (!positive(s.cellSize) || !positive(s.cellHeight))
-        return "cell size and cell height must be above 0";
+    if (!positive(s.cellSize) || !positive(s.cellHeight)) return "cell size and cell height must be above 0";
     if (s.tileSize < 16 || s.tileSize > 1024) return "tile size must be 16 to 1024 cells";
-    if (!std::isfinite(s.minRegionArea) || s.minRegionArea < 0)
-        return "minimum region area must be 0 or more";
+    if (!std::isfinite(s.minRegionArea) || s.minRegionArea < 0) return "minimum region area must be 0 or more";
     if (!positive(s.maxEdgeLength)) return "maximum edge length must be above 0";
     if (!positive(s.maxSimplificationError)) return "simplification error must be above 0";
     return {};
@@ -55,15 +52,13 @@ std::string checkGeometry(const NavGeometry& g) {
     if (g.vertices.size() % 3 != 0) return "vertex array length is not a multiple of 3";
     if (g.indices.size() % 3 != 0) return "index count is not a multiple of 3";
     if (g.walkable.size() != g.triangleCount())
-        return fmt::format("{} walkable flags for {} triangles", g.walkable.size(),
-                           g.triangleCount());
+        return fmt::format("{} walkable flags for {} triangles", g.walkable.size(), g.triangleCount());
     if (g.vertexCount() > static_cast<size_t>(INT32_MAX / 3)) return "too many vertices";
     for (size_t i = 0; i < g.vertices.size(); ++i)
         if (!std::isfinite(g.vertices[i])) return fmt::format("vertex {} is not finite", i / 3);
     for (size_t i = 0; i < g.indices.size(); ++i)
         if (g.indices[i] >= g.vertexCount())
-            return fmt::format("triangle {} uses vertex {} of {}", i / 3, g.indices[i],
-                               g.vertexCount());
+            return fmt::format("triangle {} uses vertex {} of {}", i / 3, g.indices[i], g.vertexCount());
     return {};
 }
 
@@ -363,8 +358,7 @@ int NavMesh::tileCount() const {
     const dtNavMesh* m = mesh_;
     int count = 0;
     for (int i = 0; i < m->getMaxTiles(); ++i)
-        if (const dtMeshTile* t = m->getTile(i); t && t->header && t->header->polyCount > 0)
-            ++count;
+        if (const dtMeshTile* t = m->getTile(i); t && t->header && t->header->polyCount > 0) ++count;
     return count;
 }
 
@@ -380,22 +374,18 @@ int NavMesh::walkablePolygonCount() const {
     return count;
 }
 
-std::optional<NavPoint> NavMesh::findNearest(const NavPoint& point,
-                                             const NavPoint& halfExtents) const {
+std::optional<NavPoint> NavMesh::findNearest(const NavPoint& point, const NavPoint& halfExtents) const {
     const float center[3] = {point.x, point.y, point.z};
     const float extents[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
-    if (!std::isfinite(center[0]) || !std::isfinite(center[1]) || !std::isfinite(center[2]))
-        return std::nullopt;
+    if (!std::isfinite(center[0]) || !std::isfinite(center[1]) || !std::isfinite(center[2])) return std::nullopt;
     dtQueryFilter filter;
     dtPolyRef ref = 0;
     float nearest[3];
-    if (dtStatusFailed(query_->findNearestPoly(center, extents, &filter, &ref, nearest)) || !ref)
-        return std::nullopt;
+    if (dtStatusFailed(query_->findNearestPoly(center, extents, &filter, &ref, nearest)) || !ref) return std::nullopt;
     return NavPoint{nearest[0], nearest[1], nearest[2]};
 }
 
-NavPath NavMesh::findPath(const NavPoint& start, const NavPoint& goal,
-                          const NavPoint& halfExtents) const {
+NavPath NavMesh::findPath(const NavPoint& start, const NavPoint& goal, const NavPoint& halfExtents) const {
     NavPath path;
     const float extents[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
     const float startIn[3] = {start.x, start.y, start.z};
@@ -413,20 +403,18 @@ NavPath NavMesh::findPath(const NavPoint& start, const NavPoint& goal,
 
     std::vector<dtPolyRef> polys(kMaxPathPolys);
     int polyCount = 0;
-    const dtStatus status = query_->findPath(startRef, goalRef, startPos, goalPos, &filter,
-                                             polys.data(), &polyCount, kMaxPathPolys);
+    const dtStatus status =
+        query_->findPath(startRef, goalRef, startPos, goalPos, &filter, polys.data(), &polyCount, kMaxPathPolys);
     if (dtStatusFailed(status) || polyCount == 0) return path;
     float endPos[3];
     rcVcopy(endPos, goalPos);
     path.complete = polys[polyCount - 1] == goalRef && !dtStatusDetail(status, DT_PARTIAL_RESULT);
-    if (polys[polyCount - 1] != goalRef)
-        query_->closestPointOnPoly(polys[polyCount - 1], goalPos, endPos, nullptr);
+    if (polys[polyCount - 1] != goalRef) query_->closestPointOnPoly(polys[polyCount - 1], goalPos, endPos, nullptr);
 
     std::vector<float> straight(kMaxStraightPoints * 3);
     int straightCount = 0;
-    const dtStatus straightStatus =
-        query_->findStraightPath(startPos, endPos, polys.data(), polyCount, straight.data(),
-                                 nullptr, nullptr, &straightCount, kMaxStraightPoints);
+    const dtStatus straightStatus = query_->findStraightPath(startPos, endPos, polys.data(), polyCount, straight.data(),
+                                                             nullptr, nullptr, &straightCount, kMaxStraightPoints);
     if (dtStatusFailed(straightStatus)) return path;
     if (dtStatusDetail(straightStatus, DT_BUFFER_TOO_SMALL)) path.complete = false;
     path.points.reserve(straightCount);

@@ -75,12 +75,10 @@ public:
 
     // The point of the mesh nearest to `point` within `halfExtents` (metres on each axis).
     // The queries below share one search state: call them from one thread at a time.
-    std::optional<NavPoint> findNearest(const NavPoint& point,
-                                        const NavPoint& halfExtents = {2, 4, 2}) const;
+    std::optional<NavPoint> findNearest(const NavPoint& point, const NavPoint& halfExtents = {2, 4, 2}) const;
     // A route from `start` to `goal` as straight-line waypoints (corners of the shortest
     // path), both ends snapped to the mesh within `halfExtents`.
-    NavPath findPath(const NavPoint& start, const NavPoint& goal,
-                     const NavPoint& halfExtents = {2, 4, 2}) const;
+    NavPath findPath(const NavPoint& start, const NavPoint& goal, const NavPoint& halfExtents = {2, 4, 2}) const;
 
     const NavMeshSettings& settings() const { return settings_; }
     // Tiles that hold polygons, and the polygons agents may use.

@@ -20,8 +20,7 @@ Vec3 toVec3(const NavPoint& p) { return {p.x, p.y, p.z}; }
 
 }  // namespace
 
-NavSceneService::NavSceneService(std::shared_ptr<const NavMesh> mesh)
-    : crowd_(std::move(mesh)) {}
+NavSceneService::NavSceneService(std::shared_ptr<const NavMesh> mesh) : crowd_(std::move(mesh)) {}
 
 NavSceneService::~NavSceneService() {
     for (auto& [id, agent] : agents_) agent->joined_ = nullptr;

@@ -10,9 +10,7 @@
 namespace engine {
 
 NavTileData::NavTileData(NavTileData&& other) noexcept
-    : data(std::exchange(other.data, nullptr)),
-      size(std::exchange(other.size, 0)),
-      error(std::move(other.error)) {}
+    : data(std::exchange(other.data, nullptr)), size(std::exchange(other.size, 0)), error(std::move(other.error)) {}
 
 NavTileData& NavTileData::operator=(NavTileData&& other) noexcept {
     if (this != &other) {
@@ -88,7 +86,8 @@ rcConfig tileConfig(const NavTileInput& in) {
 }
 
 // Rasterise: the tile's triangles into a heightfield of solid spans.
-RecastPtr<rcHeightfield> rasterise(ErrorContext& ctx, const rcConfig& cfg, const NavTileInput& in, const char*& failed) {
+RecastPtr<rcHeightfield> rasterise(ErrorContext& ctx, const rcConfig& cfg, const NavTileInput& in,
+                                   const char*& failed) {
     RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
     if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
         failed = "heightfield";

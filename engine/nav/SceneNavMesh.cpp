@@ -7,8 +7,7 @@
 
 namespace engine {
 
-NavMeshResult buildSceneNavMesh(Scene& scene, const NavGeometry& staticSurfaces,
-                                const NavMeshSettings& settings) {
+NavMeshResult buildSceneNavMesh(Scene& scene, const NavGeometry& staticSurfaces, const NavMeshSettings& settings) {
     NavMeshResult result;
     if (scene.service<NavSceneService>()) {
         result.error = "navmesh: the scene already has one";
@@ -24,8 +23,8 @@ NavMeshResult buildSceneNavMesh(Scene& scene, const NavGeometry& staticSurfaces,
     return result;
 }
 
-void addWorldTriangles(NavGeometry& out, const std::vector<Vec3>& localVertices,
-                       const std::vector<uint32_t>& indices, const Mat4& localToWorld, bool isGround) {
+void addWorldTriangles(NavGeometry& out, const std::vector<Vec3>& localVertices, const std::vector<uint32_t>& indices,
+                       const Mat4& localToWorld, bool isGround) {
     std::vector<float> world;
     world.reserve(localVertices.size() * 3);
     for (const Vec3& v : localVertices) {

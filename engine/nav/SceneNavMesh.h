@@ -21,12 +21,10 @@ class Scene;
 // once per scene. Geometry without ground triangles gives no navmesh and no error (a scene
 // nobody walks in); otherwise a failure is returned with its message and agents of that
 // scene stand still.
-NavMeshResult buildSceneNavMesh(Scene& scene, const NavGeometry& staticSurfaces,
-                                const NavMeshSettings& settings = {});
+NavMeshResult buildSceneNavMesh(Scene& scene, const NavGeometry& staticSurfaces, const NavMeshSettings& settings = {});
 
 // Appends a collider's triangles, given in its local space, placed in the world.
-void addWorldTriangles(NavGeometry& out, const std::vector<Vec3>& localVertices,
-                       const std::vector<uint32_t>& indices, const Mat4& localToWorld,
-                       bool isGround);
+void addWorldTriangles(NavGeometry& out, const std::vector<Vec3>& localVertices, const std::vector<uint32_t>& indices,
+                       const Mat4& localToWorld, bool isGround);
 
 }  // namespace engine

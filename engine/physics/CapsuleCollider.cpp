@@ -29,9 +29,12 @@ void CapsuleCollider::setDirection(int axis) {
 
 std::optional<Shape> CapsuleCollider::shape(Vec3 scale) const {
     switch (direction_) {
-    case 0: return CapsuleShape{radius_ * std::max(scale.y, scale.z), height_ * scale.x};
-    case 2: return CapsuleShape{radius_ * std::max(scale.x, scale.y), height_ * scale.z};
-    default: return CapsuleShape{radius_ * std::max(scale.x, scale.z), height_ * scale.y};
+        case 0:
+            return CapsuleShape{radius_ * std::max(scale.y, scale.z), height_ * scale.x};
+        case 2:
+            return CapsuleShape{radius_ * std::max(scale.x, scale.y), height_ * scale.z};
+        default:
+            return CapsuleShape{radius_ * std::max(scale.x, scale.z), height_ * scale.y};
     }
 }
 
@@ -39,9 +42,12 @@ Quat CapsuleCollider::shapeRotation() const {
     // Bullet's capsule lies along Y: turn Y onto X (-90 degrees about Z) or onto Z (+90 about X).
     constexpr float h = 0.70710678f;
     switch (direction_) {
-    case 0: return Quat{0, 0, -h, h};
-    case 2: return Quat{h, 0, 0, h};
-    default: return Quat::identity();
+        case 0:
+            return Quat{0, 0, -h, h};
+        case 2:
+            return Quat{h, 0, 0, h};
+        default:
+            return Quat::identity();
     }
 }
 
@@ -58,8 +64,8 @@ void registerCapsuleCollider(Registry& registry) {
         .validate([](const Json& j, FieldCheck& c) {
             field_checks::positive(j, "radius", c);
             field_checks::positive(j, "height", c);
-            field_checks::number(j, "direction", c, [](double v) { return v == 0 || v == 1 || v == 2; },
-                                 "0 (X), 1 (Y) or 2 (Z)");
+            field_checks::number(
+                j, "direction", c, [](double v) { return v == 0 || v == 1 || v == 2; }, "0 (X), 1 (Y) or 2 (Z)");
         });
 }
 

@@ -5,8 +5,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
-#include "engine/core/WorldLimits.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WorldLimits.h"
 #include "engine/physics/CharacterMotor.h"
 #include "engine/physics/FieldChecks.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -90,8 +90,8 @@ void registerCharacterController(Registry& registry) {
             field_checks::positive(j, "radius", c);
             field_checks::positive(j, "height", c);
             field_checks::nonNegative(j, "stepOffset", c);
-            field_checks::number(j, "slopeLimit", c, [](double v) { return v >= 0 && v <= 90; },
-                                 "between 0 and 90 degrees");
+            field_checks::number(
+                j, "slopeLimit", c, [](double v) { return v >= 0 && v <= 90; }, "between 0 and 90 degrees");
         });
 }
 

@@ -19,7 +19,6 @@ namespace {
 constexpr float kSkin = 0.01f;
 constexpr int kSlideIterations = 4;
 
-
 }  // namespace
 
 std::string characterError(const CharacterDesc& desc) {
@@ -72,9 +71,7 @@ void CharacterMotor::rebuildSweepShape() {
     sweepShape_ = std::make_unique<btCapsuleShape>(radius_, std::max(0.0f, height_ - 2.0f * radius_));
 }
 
-bool CharacterMotor::walkable(Vec3 normal) const {
-    return normal.y >= std::cos(slopeLimit_ * kDegToRad) - 1e-4f;
-}
+bool CharacterMotor::walkable(Vec3 normal) const { return normal.y >= std::cos(slopeLimit_ * kDegToRad) - 1e-4f; }
 
 CharacterMotor::Sweep CharacterMotor::sweep(Vec3 from, Vec3 motion) const {
     Sweep result;
@@ -212,8 +209,7 @@ int CharacterMotor::move(Vec3 velocity, float dt) {
     if (canStep && (result.flags & CharacterHit::Sides)) {
         Attempt stepped = attempt(start, horizontal, stepOffset_, rise, fall);
         Vec3 along = normalize(horizontal);
-        if (!stepped.steepLanding &&
-            dot(stepped.position - start, along) > dot(result.position - start, along) + 1e-4f)
+        if (!stepped.steepLanding && dot(stepped.position - start, along) > dot(result.position - start, along) + 1e-4f)
             result = stepped;
     }
 

@@ -23,11 +23,13 @@ void number(const nlohmann::json& component, const char* key, FieldCheck& c, Ok 
 }
 
 inline void positive(const nlohmann::json& component, const char* key, FieldCheck& c) {
-    number(component, key, c, [](double v) { return std::isfinite(v) && v > 0; }, "greater than 0");
+    number(
+        component, key, c, [](double v) { return std::isfinite(v) && v > 0; }, "greater than 0");
 }
 
 inline void nonNegative(const nlohmann::json& component, const char* key, FieldCheck& c) {
-    number(component, key, c, [](double v) { return std::isfinite(v) && v >= 0; }, "0 or more");
+    number(
+        component, key, c, [](double v) { return std::isfinite(v) && v >= 0; }, "0 or more");
 }
 
 // Every component of the [x, y, z] at /key (when given) greater than 0.

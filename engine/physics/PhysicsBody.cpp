@@ -37,29 +37,29 @@ void* PhysicsBody::childUser(int child) const {
 }
 
 void PhysicsBody::applyMotionFlags() {
-    int flags = body_->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
-                                               btCollisionObject::CF_KINEMATIC_OBJECT |
-                                               btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    int flags =
+        body_->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                                       btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (trigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     btCollisionShape* shape = body_->getCollisionShape();
     switch (motion_) {
-    case BodyMotion::Static:
-        flags |= btCollisionObject::CF_STATIC_OBJECT;
-        body_->setMassProps(0, btVector3(0, 0, 0));
-        group_ = PhysicsGroup::Static;
-        break;
-    case BodyMotion::Kinematic:
-        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-        body_->setMassProps(0, btVector3(0, 0, 0));
-        group_ = PhysicsGroup::Kinematic;
-        break;
-    case BodyMotion::Dynamic: {
-        btVector3 inertia(0, 0, 0);
-        shape->calculateLocalInertia(mass_, inertia);
-        body_->setMassProps(mass_, inertia);
-        group_ = PhysicsGroup::Dynamic;
-        break;
-    }
+        case BodyMotion::Static:
+            flags |= btCollisionObject::CF_STATIC_OBJECT;
+            body_->setMassProps(0, btVector3(0, 0, 0));
+            group_ = PhysicsGroup::Static;
+            break;
+        case BodyMotion::Kinematic:
+            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+            body_->setMassProps(0, btVector3(0, 0, 0));
+            group_ = PhysicsGroup::Kinematic;
+            break;
+        case BodyMotion::Dynamic: {
+            btVector3 inertia(0, 0, 0);
+            shape->calculateLocalInertia(mass_, inertia);
+            body_->setMassProps(mass_, inertia);
+            group_ = PhysicsGroup::Dynamic;
+            break;
+        }
     }
     if (trigger_) group_ = PhysicsGroup::Trigger;
     if (character_) group_ = PhysicsGroup::Character;

@@ -33,9 +33,9 @@ PhysicsJoint::PhysicsJoint(PhysicsWorld& world, PhysicsBody& a, PhysicsBody& b, 
     : world_(&world), a_(&a), b_(&b) {
     // A hinge turns about the Z axis of its frames.
     btTransform hingeFrame = frameAlong(desc.pivot, desc.axis, true);
-    auto hinge = std::make_unique<btHingeConstraint>(
-        a.bullet(), b.bullet(), a.bullet().getWorldTransform().inverse() * hingeFrame,
-        b.bullet().getWorldTransform().inverse() * hingeFrame);
+    auto hinge = std::make_unique<btHingeConstraint>(a.bullet(), b.bullet(),
+                                                     a.bullet().getWorldTransform().inverse() * hingeFrame,
+                                                     b.bullet().getWorldTransform().inverse() * hingeFrame);
     float low = radians(desc.lowDegrees), high = radians(desc.highDegrees);
     hinge->setLimit(std::min(low, high), std::max(low, high));
     constraint_ = std::move(hinge);
@@ -59,14 +59,12 @@ void PhysicsJoint::link() {
     b_->joints_.push_back(this);
 }
 
-PhysicsJoint::~PhysicsJoint() {
-    detach();
-}
+PhysicsJoint::~PhysicsJoint() { detach(); }
 
 void PhysicsJoint::refresh() {
     if (!world_ || !a_ || !b_) return;
-    bool wanted = a_->inWorld() && b_->inWorld() &&
-                  (a_->motion() == BodyMotion::Dynamic || b_->motion() == BodyMotion::Dynamic);
+    bool wanted =
+        a_->inWorld() && b_->inWorld() && (a_->motion() == BodyMotion::Dynamic || b_->motion() == BodyMotion::Dynamic);
     if (wanted == added_) return;
     if (wanted)
         world_->world_->addConstraint(constraint_.get(), true);

@@ -32,7 +32,9 @@ int depthOf(const Object& object) {
     return depth;
 }
 
-bool isConvex(const Shape& shape) { return !std::holds_alternative<MeshShape>(shape) && !std::holds_alternative<CompoundShape>(shape); }
+bool isConvex(const Shape& shape) {
+    return !std::holds_alternative<MeshShape>(shape) && !std::holds_alternative<CompoundShape>(shape);
+}
 
 ConvexShape toConvex(const Shape& shape) {
     if (auto* b = std::get_if<BoxShape>(&shape)) return *b;
@@ -204,7 +206,8 @@ std::shared_ptr<CharacterLimbs> PhysicsSystem::limbsOf(Rigidbody& rb) {
         limbs->controller = controller;
         slot = limbs;
     }
-    if (std::none_of(limbs->bodies.begin(), limbs->bodies.end(), [&](const Ref<Rigidbody>& r) { return r.get() == &rb; }))
+    if (std::none_of(limbs->bodies.begin(), limbs->bodies.end(),
+                     [&](const Ref<Rigidbody>& r) { return r.get() == &rb; }))
         limbs->bodies.push_back(&rb);
     return limbs;
 }
@@ -230,7 +233,8 @@ void PhysicsSystem::rebuildRigidbody(Rigidbody& rb) {
             Vec3 position;
             Quat rotation;
             colliderPose(*c, position, rotation);
-            children.push_back({toConvex(*shape), toLocal * (position - origin), toLocal * rotation, Collider::userFor(*c)});
+            children.push_back(
+                {toConvex(*shape), toLocal * (position - origin), toLocal * rotation, Collider::userFor(*c)});
             members.push_back(c);
             c->compound_ = &rb;
             c->body_.reset();
@@ -249,8 +253,7 @@ void PhysicsSystem::rebuildRigidbody(Rigidbody& rb) {
     Shape shape;
     const CompoundChild& first = children.front();
     Quat q = first.rotation;
-    bool plain = children.size() == 1 && length(first.offset) < 1e-6f &&
-                 std::fabs(std::fabs(q.w) - 1.0f) < 1e-6f;
+    bool plain = children.size() == 1 && length(first.offset) < 1e-6f && std::fabs(std::fabs(q.w) - 1.0f) < 1e-6f;
     if (plain)
         shape = toShape(first.shape);
     else
@@ -435,11 +438,12 @@ void PhysicsSystem::syncBeforeStep() {
 void PhysicsSystem::writeBack() {
     if (depthOrderStale_) {
         // Parents first, so a child's write lands on its parent's new place.
-        std::stable_sort(rigidbodies_.begin(), rigidbodies_.end(), [](const Ref<Rigidbody>& a, const Ref<Rigidbody>& b) {
-            const Rigidbody* ra = a.get();
-            const Rigidbody* rb = b.get();
-            return (ra ? ra->depth_ : 0) < (rb ? rb->depth_ : 0);
-        });
+        std::stable_sort(rigidbodies_.begin(), rigidbodies_.end(),
+                         [](const Ref<Rigidbody>& a, const Ref<Rigidbody>& b) {
+                             const Rigidbody* ra = a.get();
+                             const Rigidbody* rb = b.get();
+                             return (ra ? ra->depth_ : 0) < (rb ? rb->depth_ : 0);
+                         });
         depthOrderStale_ = false;
     }
     for (auto& ref : rigidbodies_) {
@@ -467,10 +471,17 @@ void PhysicsSystem::deliver(const std::vector<ContactEvent>& events) {
             for (Behaviour* b : o.getComponents<Behaviour>()) {
                 if (!b->isActiveAndEnabled()) continue;
                 switch (kind) {
-                case ContactKind::TriggerEnter: b->onTriggerEnter(other); break;
-                case ContactKind::TriggerExit: b->onTriggerExit(other); break;
-                case ContactKind::CollisionEnter: b->onCollisionEnter(other); break;
-                case ContactKind::CollisionExit: break;
+                    case ContactKind::TriggerEnter:
+                        b->onTriggerEnter(other);
+                        break;
+                    case ContactKind::TriggerExit:
+                        b->onTriggerExit(other);
+                        break;
+                    case ContactKind::CollisionEnter:
+                        b->onCollisionEnter(other);
+                        break;
+                    case ContactKind::CollisionExit:
+                        break;
                 }
             }
         };
@@ -516,7 +527,8 @@ std::optional<RaycastHit> PhysicsSystem::raycast(Vec3 origin, Vec3 direction, fl
 std::optional<RaycastHit> PhysicsSystem::sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
                                                     int mask, bool includeTriggers) {
     flush();
-    if (mask & PhysicsGroup::Kinematic) wakeAlong(origin, direction, maxDistance, std::isfinite(radius) ? radius : 0.0f);
+    if (mask & PhysicsGroup::Kinematic)
+        wakeAlong(origin, direction, maxDistance, std::isfinite(radius) ? radius : 0.0f);
     QueryFilter filter;
     filter.mask = mask;
     filter.includeTriggers = includeTriggers;

@@ -70,8 +70,8 @@ public:
     void flush();
 
     // Closest collider along a ray / under a swept sphere; triggers only when asked.
-    std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance,
-                                      int mask = PhysicsGroup::Solid, bool includeTriggers = false);
+    std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, int mask = PhysicsGroup::Solid,
+                                      bool includeTriggers = false);
     std::optional<RaycastHit> sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
                                          int mask = PhysicsGroup::Solid, bool includeTriggers = false);
 

@@ -79,12 +79,18 @@ bool validCast(Vec3 origin, Vec3 direction, float maxDistance) {
 int PhysicsWorld::maskFor(int group) {
     using namespace PhysicsGroup;
     switch (group) {
-    case Static: return Dynamic;
-    case Dynamic: return All;
-    case Kinematic: return Dynamic | Trigger;
-    case Trigger: return Dynamic | Kinematic | Character;
-    case Character: return Dynamic | Trigger;
-    default: return 0;
+        case Static:
+            return Dynamic;
+        case Dynamic:
+            return All;
+        case Kinematic:
+            return Dynamic | Trigger;
+        case Trigger:
+            return Dynamic | Kinematic | Character;
+        case Character:
+            return Dynamic | Trigger;
+        default:
+            return 0;
     }
 }
 
@@ -275,7 +281,8 @@ std::optional<QueryHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3
             auto* proxy = static_cast<btDbvtProxy*>(body->getBroadphaseHandle());
             if (!proxy || !proxy->leaf || !callback.needsCollision(proxy)) continue;
             const btDbvtVolume& bounds = proxy->leaf->volume;
-            const float enter = segmentEntersBox(from.getOrigin(), to.getOrigin(), bounds.Mins() - grow, bounds.Maxs() + grow);
+            const float enter =
+                segmentEntersBox(from.getOrigin(), to.getOrigin(), bounds.Mins() - grow, bounds.Maxs() + grow);
             if (enter >= 0) candidates.push_back({enter, body});
         }
         std::sort(candidates.begin(), candidates.end(),

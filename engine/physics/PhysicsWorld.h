@@ -69,8 +69,7 @@ public:
 
     // Ragdoll joints. Pivots and axes in world space, taken at the bodies' current places.
     std::unique_ptr<PhysicsJoint> createHingeJoint(PhysicsBody& a, PhysicsBody& b, const HingeJointDesc& desc);
-    std::unique_ptr<PhysicsJoint> createConeTwistJoint(PhysicsBody& a, PhysicsBody& b,
-                                                       const ConeTwistJointDesc& desc);
+    std::unique_ptr<PhysicsJoint> createConeTwistJoint(PhysicsBody& a, PhysicsBody& b, const ConeTwistJointDesc& desc);
 
     // Closest hit along a ray of `maxDistance` metres; `direction` need not be unit length.
     std::optional<QueryHit> raycast(Vec3 origin, Vec3 direction, float maxDistance,

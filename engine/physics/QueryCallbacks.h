@@ -53,9 +53,10 @@ struct FilteredRayCallback : btCollisionWorld::ClosestRayResultCallback {
 // Closest convex sweep hit. With `onlyApproaching`, surfaces the shape moves away from or
 // along (touching ground during a sideways move) are not hits.
 struct FilteredConvexCallback : btCollisionWorld::ClosestConvexResultCallback {
-    FilteredConvexCallback(const btVector3& from, const btVector3& to, const QueryRules& rules,
-                           bool onlyApproaching)
-        : ClosestConvexResultCallback(from, to), rules(rules), onlyApproaching(onlyApproaching),
+    FilteredConvexCallback(const btVector3& from, const btVector3& to, const QueryRules& rules, bool onlyApproaching)
+        : ClosestConvexResultCallback(from, to),
+          rules(rules),
+          onlyApproaching(onlyApproaching),
           direction((to - from).length2() > 0 ? (to - from).normalized() : btVector3(0, 0, 0)) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override { return rules.accepts(proxy); }

@@ -4,8 +4,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
-#include "engine/core/WorldLimits.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WorldLimits.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsSystem.h"

@@ -24,8 +24,8 @@ std::string convexError(const ConvexShape& shape) {
     struct Visitor {
         std::string operator()(const BoxShape& b) const {
             if (!positive(b.size.x) || !positive(b.size.y) || !positive(b.size.z))
-                return fmt::format("box size must be positive and finite on every axis (got [{}, {}, {}])",
-                                   b.size.x, b.size.y, b.size.z);
+                return fmt::format("box size must be positive and finite on every axis (got [{}, {}, {}])", b.size.x,
+                                   b.size.y, b.size.z);
             return {};
         }
         std::string operator()(const SphereShape& s) const { return positiveError("sphere radius", s.radius); }
@@ -47,8 +47,8 @@ std::string shapeError(const Shape& shape) {
         std::string operator()(const MeshShape& m) const {
             if (!m.mesh) return "mesh shape has no mesh";
             if (!positive(m.scale.x) || !positive(m.scale.y) || !positive(m.scale.z))
-                return fmt::format("mesh scale must be positive and finite on every axis (got [{}, {}, {}])",
-                                   m.scale.x, m.scale.y, m.scale.z);
+                return fmt::format("mesh scale must be positive and finite on every axis (got [{}, {}, {}])", m.scale.x,
+                                   m.scale.y, m.scale.z);
             return {};
         }
         std::string operator()(const CompoundShape& c) const {

@@ -158,8 +158,10 @@ void ForwardRenderer::ensureTargets(int width, int height) {
 
     auto storage = [&](unsigned rb, GLenum format, int s) {
         glBindRenderbuffer(GL_RENDERBUFFER, rb);
-        if (s > 0) glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, format, width, height);
-        else glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+        if (s > 0)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, format, width, height);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
     };
     glGenFramebuffers(1, &sceneFbo_);
     glGenRenderbuffers(1, &sceneDepth_);
@@ -216,9 +218,8 @@ void ForwardRenderer::ensureShadowMap(int size) {
     glActiveTexture(GL_TEXTURE0);
 }
 
-void ForwardRenderer::render(const DrawList& list, std::span<const CameraView> cameras,
-                             const DirectionalLight* light, int width, int height,
-                             std::span<const ParticleSprite> particles) {
+void ForwardRenderer::render(const DrawList& list, std::span<const CameraView> cameras, const DirectionalLight* light,
+                             int width, int height, std::span<const ParticleSprite> particles) {
     stats_ = {};
     particles_ = particles;
     width = std::max(width, 1);
@@ -231,7 +232,8 @@ void ForwardRenderer::render(const DrawList& list, std::span<const CameraView> c
     std::vector<const CameraView*> order;
     for (const CameraView& c : cameras)
         if (c.viewport.width > 0 && c.viewport.height > 0) order.push_back(&c);
-    std::stable_sort(order.begin(), order.end(), [](const CameraView* a, const CameraView* b) { return a->depth < b->depth; });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const CameraView* a, const CameraView* b) { return a->depth < b->depth; });
     const CameraView* main = nullptr;
     for (const CameraView* c : order)
         if (!main || c->viewport.width * c->viewport.height > main->viewport.width * main->viewport.height) main = c;
@@ -275,7 +277,8 @@ void ForwardRenderer::render(const DrawList& list, std::span<const CameraView> c
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glUseProgram(fxaa_->id());
-        glUniform2f(fxaa_->uniform("uTexel"), 1.0f / static_cast<float>(sceneWidth), 1.0f / static_cast<float>(sceneHeight));
+        glUniform2f(fxaa_->uniform("uTexel"), 1.0f / static_cast<float>(sceneWidth),
+                    1.0f / static_cast<float>(sceneHeight));
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, sceneColor_);
         glBindVertexArray(skyVao_);
@@ -292,7 +295,8 @@ void ForwardRenderer::render(const DrawList& list, std::span<const CameraView> c
     if (samples_ > 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-        glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, sceneWidth, sceneHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, sceneWidth, sceneHeight, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
         source = resolveFbo_;
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
@@ -319,8 +323,7 @@ void ForwardRenderer::shadowPass(const DrawList& list, const CameraView& camera,
     Vec3 corners[8];
     int n = 0;
     for (float z : {nearZ, sliceFar}) {
-        float h = camera.orthographic ? camera.orthoHalfHeight
-                                      : z * std::tan(camera.fovYDegrees * kPi / 360.0f);
+        float h = camera.orthographic ? camera.orthoHalfHeight : z * std::tan(camera.fovYDegrees * kPi / 360.0f);
         float w = h * aspect;
         for (float sy : {-1.0f, 1.0f})
             for (float sx : {-1.0f, 1.0f}) corners[n++] = gfx::transformPoint(cameraWorld, {sx * w, sy * h, z});
@@ -445,8 +448,9 @@ void ForwardRenderer::cameraPass(const DrawList& list, const CameraView& camera,
 void ForwardRenderer::drawParticles(const Mat4& cameraWorld, const Mat4& viewProjection) {
     particleData_.clear();
     for (const ParticleSprite& s : particles_) {
-        particleData_.insert(particleData_.end(), {s.position.x, s.position.y, s.position.z, s.size, s.color.r, s.color.g,
-                                                   s.color.b, s.color.a, s.additive ? 1.0f : 0.0f, s.flat ? 1.0f : 0.0f});
+        particleData_.insert(particleData_.end(),
+                             {s.position.x, s.position.y, s.position.z, s.size, s.color.r, s.color.g, s.color.b,
+                              s.color.a, s.additive ? 1.0f : 0.0f, s.flat ? 1.0f : 0.0f});
     }
     ShaderProgram& p = *particle_;
     glUseProgram(p.id());

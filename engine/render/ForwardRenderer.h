@@ -52,8 +52,8 @@ public:
     // Draws one frame into the window's back buffer of `width` x `height` pixels. `light`
     // may be null (ambient light only). Cameras with an empty viewport are skipped.
     // `particles` are drawn blended over the solid geometry of perspective cameras.
-    void render(const DrawList& list, std::span<const CameraView> cameras, const DirectionalLight* light,
-                int width, int height, std::span<const ParticleSprite> particles = {});
+    void render(const DrawList& list, std::span<const CameraView> cameras, const DirectionalLight* light, int width,
+                int height, std::span<const ParticleSprite> particles = {});
 
     const RenderStats& stats() const { return stats_; }
 

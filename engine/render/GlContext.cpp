@@ -47,8 +47,9 @@ std::unique_ptr<GlContext> GlContext::create(const GlContextOptions& options, st
         const char* driver = SDL_GetCurrentVideoDriver();
         if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); run in a desktop "
-                    "session or under xvfb-run, or play headless with --headless --script FILE";
+            error =
+                "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); run in a desktop "
+                "session or under xvfb-run, or play headless with --headless --script FILE";
             return nullptr;
         }
     }
@@ -68,8 +69,8 @@ std::unique_ptr<GlContext> GlContext::create(const GlContextOptions& options, st
         for (int attempt = 0; attempt < (options.msaaSamples > 0 ? 2 : 1); ++attempt) {
             int samples = sampleChoices[attempt];
             setAttributes(es, samples);
-            SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                                  SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+            SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                                  options.width, options.height, flags);
             if (!window) {
                 lastError = SDL_GetError();
                 continue;

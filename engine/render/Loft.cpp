@@ -21,14 +21,16 @@ LoftSection interpolate(const std::vector<LoftSection>& s, float z) {
     const LoftSection& b = *hi;
     float t = b.z > a.z ? (z - a.z) / (b.z - a.z) : 0.0f;
     auto lerp = [t](float p, float q) { return p + (q - p) * t; };
-    return {z, lerp(a.halfWidthBottom, b.halfWidthBottom), lerp(a.halfWidthTop, b.halfWidthTop), lerp(a.bottom, b.bottom),
-            lerp(a.top, b.top)};
+    return {z, lerp(a.halfWidthBottom, b.halfWidthBottom), lerp(a.halfWidthTop, b.halfWidthTop),
+            lerp(a.bottom, b.bottom), lerp(a.top, b.top)};
 }
 
 // The outline of one section, counter-clockwise seen from +Z looking back (x right, y up
 // from the viewer at -Z): bottom edge, right side, top, left side, each corner a curve.
 std::vector<Point2> outline(const LoftSection& s, float corner, int segments) {
-    const Point2 corners[4] = {{s.halfWidthBottom, s.bottom}, {s.halfWidthTop, s.top}, {-s.halfWidthTop, s.top},
+    const Point2 corners[4] = {{s.halfWidthBottom, s.bottom},
+                               {s.halfWidthTop, s.top},
+                               {-s.halfWidthTop, s.top},
                                {-s.halfWidthBottom, s.bottom}};
     float height = s.top - s.bottom;
     float r = std::min({corner, height * 0.49f, std::min(s.halfWidthBottom, s.halfWidthTop) * 0.98f});
@@ -76,13 +78,16 @@ MeshData loft(std::vector<LoftSection> sections, const LoftOptions& options) {
     for (int i = 1; i < spans; ++i) zs.push_back(z0 + (z1 - z0) * static_cast<float>(i) / static_cast<float>(spans));
     constexpr int kArchRings = 12;
     for (const LoftArch& a : options.arches)
-        for (int i = 0; i <= kArchRings; ++i) zs.push_back(a.z - a.radius + 2 * a.radius * static_cast<float>(i) / kArchRings);
+        for (int i = 0; i <= kArchRings; ++i)
+            zs.push_back(a.z - a.radius + 2 * a.radius * static_cast<float>(i) / kArchRings);
     std::sort(zs.begin(), zs.end());
     std::vector<float> kept;
     for (float z : zs)
         if (z >= z0 && z <= z1 && (kept.empty() || z - kept.back() > 1e-3f)) kept.push_back(z);
-    if (kept.back() < z1 - 1e-3f) kept.push_back(z1);
-    else kept.back() = z1;
+    if (kept.back() < z1 - 1e-3f)
+        kept.push_back(z1);
+    else
+        kept.back() = z1;
     const int rings = static_cast<int>(kept.size());
 
     std::vector<LoftSection> ring(static_cast<std::size_t>(rings));
@@ -107,7 +112,9 @@ MeshData loft(std::vector<LoftSection> sections, const LoftOptions& options) {
         const LoftSection& s = ring[static_cast<std::size_t>(i)];
         for (std::uint32_t k = 0; k < perRing; ++k) {
             const Point2& p = outlines[static_cast<std::size_t>(i)][k];
-            m.vertices.push_back({{p.x, p.y, s.z}, {0, 0, 0}, static_cast<float>(k) / static_cast<float>(perRing),
+            m.vertices.push_back({{p.x, p.y, s.z},
+                                  {0, 0, 0},
+                                  static_cast<float>(k) / static_cast<float>(perRing),
                                   (s.z - z0) / (z1 - z0)});
         }
     }
@@ -116,7 +123,8 @@ MeshData loft(std::vector<LoftSection> sections, const LoftOptions& options) {
         Vec3 centre{0, (s.bottom + s.top) * 0.5f, s.z};
         for (std::uint32_t k = 0; k < perRing; ++k) {
             std::uint32_t k2 = (k + 1) % perRing;
-            std::uint32_t a = static_cast<std::uint32_t>(i) * perRing + k, b = static_cast<std::uint32_t>(i) * perRing + k2;
+            std::uint32_t a = static_cast<std::uint32_t>(i) * perRing + k,
+                          b = static_cast<std::uint32_t>(i) * perRing + k2;
             std::uint32_t c = a + perRing, d = b + perRing;
             Vec3 outward = m.vertices[a].position - centre;
             outward.z = 0;
@@ -146,7 +154,8 @@ MeshData loft(std::vector<LoftSection> sections, const LoftOptions& options) {
             const Point2& p = outlines[static_cast<std::size_t>(i)][k];
             m.vertices.push_back({{p.x, p.y, s.z}, n, p.x, p.y});
         }
-        for (std::uint32_t k = 0; k < perRing; ++k) addTriangle(m, centre, centre + 1 + k, centre + 1 + (k + 1) % perRing, n);
+        for (std::uint32_t k = 0; k < perRing; ++k)
+            addTriangle(m, centre, centre + 1 + k, centre + 1 + (k + 1) % perRing, n);
     }
     return m;
 }

@@ -16,7 +16,9 @@ std::uint32_t mix(std::uint32_t h, std::uint32_t v) {
     return h;
 }
 
-std::uint32_t quantised(float metres) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(metres * 10))); }
+std::uint32_t quantised(float metres) {
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(metres * 10)));
+}
 
 // "material=a,b,c" into the material and its choices; empty choices when malformed.
 void parseSwap(const std::string& text, std::string& material, std::vector<std::string>& choices) {
@@ -38,7 +40,8 @@ void parseSwap(const std::string& text, std::string& material, std::vector<std::
 void Outfit::start() {
     static std::uint32_t dressed = 0;
     const Vec3 p = object().transform().position();
-    std::uint32_t h = mix(mix(mix(mix(static_cast<std::uint32_t>(seed), quantised(p.x)), quantised(p.z)), quantised(p.y)), dressed++);
+    std::uint32_t h =
+        mix(mix(mix(mix(static_cast<std::uint32_t>(seed), quantised(p.x)), quantised(p.z)), quantised(p.y)), dressed++);
     std::vector<Renderer*> renderers = object().getComponentsInChildren<Renderer>();
     std::string material;
     std::vector<std::string> choices;
@@ -52,6 +55,8 @@ void Outfit::start() {
     }
 }
 
-void registerOutfit(Registry& r) { r.add<Outfit>("Outfit").field("swaps", &Outfit::swaps).field("seed", &Outfit::seed); }
+void registerOutfit(Registry& r) {
+    r.add<Outfit>("Outfit").field("swaps", &Outfit::swaps).field("seed", &Outfit::seed);
+}
 
 }  // namespace engine

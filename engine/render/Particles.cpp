@@ -12,8 +12,8 @@ struct NamedStyle {
     ParticleStyle style;
 };
 
-ParticleStyle make(Color start, Color end, float life, float size0, float size1, float gravity, float drag, float spread,
-                   bool additive = false, bool flat = false) {
+ParticleStyle make(Color start, Color end, float life, float size0, float size1, float gravity, float drag,
+                   float spread, bool additive = false, bool flat = false) {
     ParticleStyle s;
     s.start = start;
     s.end = end;
@@ -68,7 +68,8 @@ void ParticleSystem::emit(const ParticleStyle& s, Vec3 position, Vec3 velocity, 
     count = std::clamp(count, 0, static_cast<int>(kCapacity));
     for (int i = 0; i < count; ++i) {
         if (particles_.size() >= kCapacity)
-            particles_.erase(particles_.begin(), particles_.begin() + std::min<std::ptrdiff_t>(256, std::ssize(particles_)));
+            particles_.erase(particles_.begin(),
+                             particles_.begin() + std::min<std::ptrdiff_t>(256, std::ssize(particles_)));
         Vec3 jitter{random(), random(), random()};
         particles_.push_back({&s, position, velocity + jitter * s.spread, 0.0f});
     }
@@ -90,7 +91,8 @@ const std::vector<ParticleSprite>& ParticleSystem::sprites() {
     for (const Particle& p : particles_) {
         float t = std::clamp(p.age / std::max(p.style->life, 1e-3f), 0.0f, 1.0f);
         const ParticleStyle& s = *p.style;
-        sprites_.push_back({p.position, s.sizeStart + (s.sizeEnd - s.sizeStart) * t, lerp(s.start, s.end, t), s.additive, s.flat});
+        sprites_.push_back(
+            {p.position, s.sizeStart + (s.sizeEnd - s.sizeStart) * t, lerp(s.start, s.end, t), s.additive, s.flat});
     }
     return sprites_;
 }

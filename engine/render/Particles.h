@@ -20,13 +20,13 @@ namespace engine {
 struct ParticleStyle {
     // Display colours (sRGB) and opacity at birth and at death.
     Color start{1, 1, 1, 1}, end{1, 1, 1, 0};
-    float life = 1;                  // seconds
+    float life = 1;                       // seconds
     float sizeStart = 0.3f, sizeEnd = 1;  // metres across
-    float gravity = 0;               // m/s² downwards (negative rises)
-    float drag = 0;                  // share of the speed lost per second
-    float spread = 0.5f;             // random speed added in every direction, m/s
-    bool additive = false;           // light (sparks, flashes) rather than smoke
-    bool flat = false;               // lies on the ground (skid marks) instead of facing the camera
+    float gravity = 0;                    // m/s² downwards (negative rises)
+    float drag = 0;                       // share of the speed lost per second
+    float spread = 0.5f;                  // random speed added in every direction, m/s
+    bool additive = false;                // light (sparks, flashes) rather than smoke
+    bool flat = false;                    // lies on the ground (skid marks) instead of facing the camera
 };
 
 // One particle as the renderer draws it.

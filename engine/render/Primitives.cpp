@@ -109,9 +109,9 @@ MeshData cylinder(float radius, float height, int segments) {
     MeshData m;
     float hy = height * 0.5f;
     std::vector<ProfilePoint> p;
-    flatSegment(p, 0, -hy, radius, -hy);       // bottom cap
-    flatSegment(p, radius, -hy, radius, hy);   // side
-    flatSegment(p, radius, hy, 0, hy);         // top cap
+    flatSegment(p, 0, -hy, radius, -hy);      // bottom cap
+    flatSegment(p, radius, -hy, radius, hy);  // side
+    flatSegment(p, radius, hy, 0, hy);        // top cap
     lathe(m, p, segments);
     return m;
 }

@@ -129,18 +129,25 @@ void RenderAssets::parseMaterials(const nlohmann::json& doc, const std::string& 
                 (key == "color" ? m.color : m.emissive) = c;
             } else if (key == "opacity") {
                 // Below 1 the surface is see-through (drawn after the opaque ones, blended).
-                if (!value.is_number() || value.get<double>() < 0 || value.get<double>() > 1) problem("expected a number in 0..1");
-                else m.color.a = value.get<float>();
+                if (!value.is_number() || value.get<double>() < 0 || value.get<double>() > 1)
+                    problem("expected a number in 0..1");
+                else
+                    m.color.a = value.get<float>();
             } else if (key == "roughness") {
-                if (!value.is_number() || value.get<double>() < 0 || value.get<double>() > 1) problem("expected a number in 0..1");
-                else m.roughness = value.get<float>();
+                if (!value.is_number() || value.get<double>() < 0 || value.get<double>() > 1)
+                    problem("expected a number in 0..1");
+                else
+                    m.roughness = value.get<float>();
             } else if (key == "texture") {
-                if (!value.is_string() || value.get<std::string>().empty()) problem("expected an image file name");
-                else m.textureFile = (std::filesystem::path(baseFolder) / value.get<std::string>()).string();
+                if (!value.is_string() || value.get<std::string>().empty())
+                    problem("expected an image file name");
+                else
+                    m.textureFile = (std::filesystem::path(baseFolder) / value.get<std::string>()).string();
             } else if (key == "pattern") {
                 if (!value.is_string() || !isTexturePattern(value.get<std::string>())) {
                     std::string known;
-                    for (std::string_view n : texturePatternNames()) known += (known.empty() ? "" : ", ") + std::string(n);
+                    for (std::string_view n : texturePatternNames())
+                        known += (known.empty() ? "" : ", ") + std::string(n);
                     problem("expected one of the built-in patterns (" + known + ")");
                 } else {
                     m.pattern = value.get<std::string>();
@@ -148,16 +155,23 @@ void RenderAssets::parseMaterials(const nlohmann::json& doc, const std::string& 
             } else if (key == "worldTile") {
                 if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() <= 0)
                     problem("expected a number of repeats per metre above 0");
-                else m.worldTile = value.get<float>();
+                else
+                    m.worldTile = value.get<float>();
             } else if (key == "flatTops") {
-                if (!value.is_boolean()) problem("expected true or false");
-                else m.flatTops = value.get<bool>();
+                if (!value.is_boolean())
+                    problem("expected true or false");
+                else
+                    m.flatTops = value.get<bool>();
             } else if (key == "clearCoat") {
-                if (!value.is_number() || value.get<double>() < 0 || value.get<double>() > 1) problem("expected a number in 0..1");
-                else m.clearCoat = value.get<float>();
+                if (!value.is_number() || value.get<double>() < 0 || value.get<double>() > 1)
+                    problem("expected a number in 0..1");
+                else
+                    m.clearCoat = value.get<float>();
             } else if (key == "uvScale") {
-                if (!finiteArray(value, 2, 2)) problem("expected [u, v] of finite numbers");
-                else m.uvScaleU = value[0].get<float>(), m.uvScaleV = value[1].get<float>();
+                if (!finiteArray(value, 2, 2))
+                    problem("expected [u, v] of finite numbers");
+                else
+                    m.uvScaleU = value[0].get<float>(), m.uvScaleV = value[1].get<float>();
             } else {
                 problem("unknown material property");
             }

@@ -8,12 +8,12 @@
 namespace engine::gfx {
 
 using engine::Color;
-using engine::Mat4;
-using engine::Vec3;
 using engine::cross;
 using engine::dot;
 using engine::length;
+using engine::Mat4;
 using engine::normalize;
+using engine::Vec3;
 
 // Spellings of the runtime's Mat4 operations, which hold the one implementation.
 inline Mat4 multiply(const Mat4& a, const Mat4& b) { return a * b; }

@@ -3,7 +3,7 @@
 namespace engine::shaders {
 
 // Per-vertex attributes 0..2, the instance's world matrix in 3..6.
-#define DT_INSTANCED_INPUTS                      \
+#define DT_INSTANCED_INPUTS                     \
     "layout(location = 0) in vec3 aPosition;\n" \
     "layout(location = 1) in vec3 aNormal;\n"   \
     "layout(location = 2) in vec2 aUv;\n"       \
@@ -32,11 +32,11 @@ void main() {
 
 // Tone mapping and sRGB encoding shared by the lit and sky shaders, so that the fog colour
 // (given already encoded) and the sky's horizon meet on screen.
-#define DT_DISPLAY_ENCODE                                                              \
-    "uniform float uExposure;\n"                                                       \
-    "vec3 toDisplay(vec3 c) {\n"                                                       \
-    "    c *= uExposure;\n"                                                            \
-    "    c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);\n" \
+#define DT_DISPLAY_ENCODE                                                                       \
+    "uniform float uExposure;\n"                                                                \
+    "vec3 toDisplay(vec3 c) {\n"                                                                \
+    "    c *= uExposure;\n"                                                                     \
+    "    c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);\n"      \
     "    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));\n" \
     "}\n"
 

@@ -63,8 +63,10 @@ struct Reader {
         for (const auto& [key, value] : j.items()) {
             const std::string here = at + "/" + key;
             if (key == "corner") {
-                if (!number(value) || value.get<double>() < 0) fail(here, "expected a radius of 0 or more");
-                else options.corner = value.get<float>();
+                if (!number(value) || value.get<double>() < 0)
+                    fail(here, "expected a radius of 0 or more");
+                else
+                    options.corner = value.get<float>();
             } else if (key == "step") {
                 options.step = std::max(positive(value, here), 0.01f);
             } else if (key == "sections") {
@@ -75,16 +77,19 @@ struct Reader {
                 for (std::size_t i = 0; i < value.size(); ++i) {
                     const json& s = value[i];
                     if (!numbers(s, 5)) {
-                        fail(here + "/" + std::to_string(i), "expected [z, halfWidthBottom, halfWidthTop, bottom, top]");
+                        fail(here + "/" + std::to_string(i),
+                             "expected [z, halfWidthBottom, halfWidthTop, bottom, top]");
                         continue;
                     }
-                    primitives::LoftSection sec{s[0].get<float>(), s[1].get<float>(), s[2].get<float>(), s[3].get<float>(),
-                                                s[4].get<float>()};
+                    primitives::LoftSection sec{s[0].get<float>(), s[1].get<float>(), s[2].get<float>(),
+                                                s[3].get<float>(), s[4].get<float>()};
                     if (sec.halfWidthBottom <= 0 || sec.halfWidthTop <= 0 || sec.top <= sec.bottom)
-                        fail(here + "/" + std::to_string(i), "half widths must be above 0 and the top above the underside");
+                        fail(here + "/" + std::to_string(i),
+                             "half widths must be above 0 and the top above the underside");
                     else if (!sections.empty() && sec.z <= sections.back().z)
                         fail(here + "/" + std::to_string(i), "sections must go forward in z");
-                    else sections.push_back(sec);
+                    else
+                        sections.push_back(sec);
                 }
             } else if (key == "arches") {
                 if (!value.is_array()) {
@@ -96,7 +101,8 @@ struct Reader {
                         fail(here + "/" + std::to_string(i), "expected [z, y, radius] with a radius above 0");
                         continue;
                     }
-                    options.arches.push_back({value[i][0].get<float>(), value[i][1].get<float>(), value[i][2].get<float>()});
+                    options.arches.push_back(
+                        {value[i][0].get<float>(), value[i][1].get<float>(), value[i][2].get<float>()});
                 }
             } else {
                 fail(here, "unknown loft key (a loft has sections, corner, step, arches)");
@@ -122,8 +128,10 @@ struct Reader {
                 Vec3 size = vec3(value, here, {1, 1, 1});
                 float corner = 0;
                 if (p.contains("corner")) {
-                    if (!number(p["corner"]) || p["corner"].get<double>() < 0) fail(at + "/corner", "expected a radius of 0 or more");
-                    else corner = p["corner"].get<float>();
+                    if (!number(p["corner"]) || p["corner"].get<double>() < 0)
+                        fail(at + "/corner", "expected a radius of 0 or more");
+                    else
+                        corner = p["corner"].get<float>();
                 }
                 if (corner > 0) {
                     primitives::LoftOptions o;
@@ -136,8 +144,10 @@ struct Reader {
                 }
             } else if (key == "cylinder") {
                 ++kinds;
-                if (!numbers(value, 2) || value[0].get<double>() <= 0 || value[1].get<double>() <= 0) fail(here, "expected [radius, length] above 0");
-                else mesh = primitives::cylinder(value[0].get<float>(), value[1].get<float>(), segments(p, at, 16));
+                if (!numbers(value, 2) || value[0].get<double>() <= 0 || value[1].get<double>() <= 0)
+                    fail(here, "expected [radius, length] above 0");
+                else
+                    mesh = primitives::cylinder(value[0].get<float>(), value[1].get<float>(), segments(p, at, 16));
             } else if (key == "sphere") {
                 ++kinds;
                 float r = positive(value, here);
@@ -145,8 +155,10 @@ struct Reader {
                 mesh = primitives::sphere(r, s, std::max(s / 2, 4));
             } else if (key == "wheel") {
                 ++kinds;
-                if (!numbers(value, 2) || value[0].get<double>() <= 0 || value[1].get<double>() <= 0) fail(here, "expected [radius, width] above 0");
-                else mesh = primitives::wheel(value[0].get<float>(), value[1].get<float>(), segments(p, at, 24));
+                if (!numbers(value, 2) || value[0].get<double>() <= 0 || value[1].get<double>() <= 0)
+                    fail(here, "expected [radius, width] above 0");
+                else
+                    mesh = primitives::wheel(value[0].get<float>(), value[1].get<float>(), segments(p, at, 24));
             } else if (key == "loft") {
                 ++kinds;
                 mesh = loft(value, here);
@@ -157,7 +169,9 @@ struct Reader {
             } else if (key == "scale") {
                 scale = vec3(value, here, scale);
             } else if (key != "corner" && key != "segments") {
-                fail(here, "unknown part key (a part is one of box, cylinder, sphere, wheel, loft, with at, turn, scale, corner, segments)");
+                fail(here,
+                     "unknown part key (a part is one of box, cylinder, sphere, wheel, loft, with at, turn, scale, "
+                     "corner, segments)");
             }
         }
         if (kinds != 1) fail(at, "a part is exactly one of box, cylinder, sphere, wheel, loft");

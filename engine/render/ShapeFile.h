@@ -30,7 +30,8 @@ struct NamedMesh {
 };
 
 // Every shape that reads without a problem; each problem is added to `errors`.
-std::vector<NamedMesh> parseShapes(const nlohmann::json& doc, const std::string& source, std::vector<std::string>& errors);
+std::vector<NamedMesh> parseShapes(const nlohmann::json& doc, const std::string& source,
+                                   std::vector<std::string>& errors);
 std::vector<NamedMesh> readShapeFile(const std::string& path, std::vector<std::string>& errors);
 // The names alone, without building the meshes (empty when the file does not parse).
 std::vector<std::string> shapeNames(const std::string& path);

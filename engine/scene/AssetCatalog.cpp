@@ -10,7 +10,8 @@
 namespace engine {
 
 const std::vector<std::string>& primitiveMeshNames() {
-    static const std::vector<std::string> names{"box", "cylinder", "capsule", "sphere", "capsule-low", "sphere-low", "plane", "wheel"};
+    static const std::vector<std::string> names{"box",         "cylinder",   "capsule", "sphere",
+                                                "capsule-low", "sphere-low", "plane",   "wheel"};
     return names;
 }
 

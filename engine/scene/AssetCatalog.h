@@ -6,8 +6,8 @@
 //
 // The scene module itself provides "material" ("Default" and the names in
 // content/materials.json), "mesh" (the primitives box, cylinder, capsule, sphere, plane and
-// wheel), "clip" (the names under "clips" in content/sounds.json) and "template" (the files in content/templates/; the loader itself checks template names
-// against the content folder it loads from).
+// wheel), "clip" (the names under "clips" in content/sounds.json) and "template" (the files in content/templates/; the
+// loader itself checks template names against the content folder it loads from).
 #pragma once
 
 #include <functional>

@@ -11,7 +11,9 @@ namespace {
 
 template <class List>
 const ObjectBlueprint* findIn(const List& list, const ObjectPath& path) {
-    auto childrenOf = [](const ObjectBlueprint& s) -> const std::vector<ObjectBlueprint>& { return contentOf(s).children; };
+    auto childrenOf = [](const ObjectBlueprint& s) -> const std::vector<ObjectBlueprint>& {
+        return contentOf(s).children;
+    };
     auto name = [](const ObjectBlueprint& s) -> const std::string& { return s.name; };
     return findBelow<ObjectBlueprint>(path.parts, 0, list, name, childrenOf);
 }
@@ -19,10 +21,11 @@ const ObjectBlueprint* findIn(const List& list, const ObjectPath& path) {
 }  // namespace
 
 BlueprintChecker::BlueprintChecker(const AssetCatalog& assets, const ContentDir& templates,
-                         const std::vector<ObjectBlueprint>* sceneRoots, ContentProblems& problems)
+                                   const std::vector<ObjectBlueprint>* sceneRoots, ContentProblems& problems)
     : assets_(assets), templates_(templates), sceneRoots_(sceneRoots), problems_(problems) {}
 
-bool BlueprintChecker::checkValues(const std::vector<FieldValue>& fields, const std::string& at, const std::string& file) {
+bool BlueprintChecker::checkValues(const std::vector<FieldValue>& fields, const std::string& at,
+                                   const std::string& file) {
     std::vector<Problem> found;
     bool typed = true;
     for (auto& f : fields) {
@@ -87,7 +90,8 @@ const ObjectBlueprint* BlueprintChecker::find(const std::string& text, FieldChec
             return nullptr;
         case ObjectPath::Kind::Invalid:
             if (ownFile_)
-                c.fail("\"" + text + "\" is not a path: start it with \"/\" (from the top of the scene) or \".\" "
+                c.fail("\"" + text +
+                       "\" is not a path: start it with \"/\" (from the top of the scene) or \".\" "
                        "(from the template's root)");
             return nullptr;
         case ObjectPath::Kind::Absolute: {
@@ -109,7 +113,7 @@ const ObjectBlueprint* BlueprintChecker::find(const std::string& text, FieldChec
 void BlueprintChecker::object(const std::string& path, FieldCheck& c) { find(path, c); }
 
 void BlueprintChecker::component(const std::string& path, const std::function<bool(const Component&)>& matches,
-                            const std::string& wanted, FieldCheck& c) {
+                                 const std::string& wanted, FieldCheck& c) {
     const ObjectBlueprint* s = find(path, c);
     if (!s) return;
     for (auto& comp : contentOf(*s).components)

@@ -21,8 +21,8 @@ class BlueprintChecker : public RefChecker {
 public:
     // `sceneRoots`: the scene's top-level objects; null checks a template on its own.
     // Template names in values ("template" assets) are looked up in `templates`.
-    BlueprintChecker(const AssetCatalog& assets, const ContentDir& templates, const std::vector<ObjectBlueprint>* sceneRoots,
-                ContentProblems& problems);
+    BlueprintChecker(const AssetCatalog& assets, const ContentDir& templates,
+                     const std::vector<ObjectBlueprint>* sceneRoots, ContentProblems& problems);
 
     // Checks everything written in `file` under `node`, whose relative paths start at `root`
     // (the template's root, or the top-level object). With a scene, also checks the absolute

@@ -17,7 +17,9 @@ const char* kInstanceKeys = "template, name, tag, active, position, rotation, sc
 
 const ObjectBlueprint* findInBlueprint(const ObjectBlueprint& start, const ObjectPath& path) {
     if (path.parts.empty()) return &start;
-    auto childrenOf = [](const ObjectBlueprint& s) -> const std::vector<ObjectBlueprint>& { return contentOf(s).children; };
+    auto childrenOf = [](const ObjectBlueprint& s) -> const std::vector<ObjectBlueprint>& {
+        return contentOf(s).children;
+    };
     auto name = [](const ObjectBlueprint& s) -> const std::string& { return s.name; };
     return findBelow<ObjectBlueprint>(path.parts, 0, childrenOf(start), name, childrenOf);
 }
@@ -31,7 +33,7 @@ Vec3& transformField(ObjectBlueprint& out, std::string_view key) {
 }  // namespace
 
 BlueprintReader::BlueprintReader(std::string file, TemplateLibrary& templates, ContentProblems& problems,
-                       std::vector<std::string>& templateChain, std::deque<Json>& values)
+                                 std::vector<std::string>& templateChain, std::deque<Json>& values)
     : file_(std::move(file)), templates_(templates), problems_(problems), chain_(templateChain), values_(values) {}
 
 void BlueprintReader::fail(const std::string& at, std::string message) {
@@ -67,7 +69,7 @@ bool BlueprintReader::readVector(JsonRef v, const std::string& objectAt, Vec3& o
 }
 
 void BlueprintReader::readObject(JsonRef j, const std::string& at, ObjectBlueprint& out, int depth,
-                            const std::string* defaultName) {
+                                 const std::string* defaultName) {
     if (!j.isObject() || depth > kMaxDepth) incomplete_ = true;
     if (!j.isObject()) return fail(at, "expected an object {\"name\", ...} or a template instance {\"template\", ...}");
     if (depth > kMaxDepth) return fail(at, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
@@ -115,7 +117,7 @@ void BlueprintReader::readObject(JsonRef j, const std::string& at, ObjectBluepri
 }
 
 void BlueprintReader::readFields(const ClassInfo& type, JsonRef j, const std::string& at, std::vector<FieldValue>& out,
-                            std::optional<bool>& enabled, bool skipType) {
+                                 std::optional<bool>& enabled, bool skipType) {
     out.reserve(j.size());
     for (JsonRef v : j.children()) {
         std::string_view key = v.key();
@@ -208,12 +210,14 @@ void BlueprintReader::readInstance(JsonRef j, const std::string& at, ObjectBluep
             size_t i = 0;
             for (JsonRef o : v.children()) readOverride(o, pointerTo(base, i), out, out.overrides[i]), ++i;
         } else {
-            fail(pointerTo(at, key), "unknown key \"" + std::string(key) + "\" (an instance has " + kInstanceKeys + ")");
+            fail(pointerTo(at, key),
+                 "unknown key \"" + std::string(key) + "\" (an instance has " + kInstanceKeys + ")");
         }
     }
 }
 
-void BlueprintReader::readOverride(JsonRef j, const std::string& at, const ObjectBlueprint& instance, OverrideBlueprint& out) {
+void BlueprintReader::readOverride(JsonRef j, const std::string& at, const ObjectBlueprint& instance,
+                                   OverrideBlueprint& out) {
     if (!j.isObject()) return fail(at, "expected an override {\"path\", \"active\", \"tag\", \"components\"}");
     const std::string& templateName = instance.instanceOf->name();
     JsonRef p = j["path"];
@@ -268,7 +272,8 @@ void BlueprintReader::readOverride(JsonRef j, const std::string& at, const Objec
                 out.components.push_back(std::move(c));
             }
         } else {
-            fail(pointerTo(at, key), "unknown key \"" + std::string(key) + "\" (an override has path, active, tag, components)");
+            fail(pointerTo(at, key),
+                 "unknown key \"" + std::string(key) + "\" (an override has path, active, tag, components)");
         }
     }
 }

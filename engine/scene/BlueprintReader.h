@@ -25,7 +25,7 @@ public:
 
     // Field values go to `values`, which must live as long as the blueprints read.
     BlueprintReader(std::string file, TemplateLibrary& templates, ContentProblems& problems,
-               std::vector<std::string>& templateChain, std::deque<Json>& values);
+                    std::vector<std::string>& templateChain, std::deque<Json>& values);
 
     // A plain object or a template instance at `at`. A template's root may leave out its
     // name: `defaultName` is used then.

@@ -19,12 +19,16 @@ BuildList BuildList::read(const ContentDir& dir, ContentProblems& problems) {
             found.add(file, "", "expected {\"scenes\": [{\"index\": N, \"file\": PATH}, ...]}");
         } else {
             for (auto& [key, v] : doc->items()) {
-                if (key != "scenes") found.add(file, pointerTo("", key), "unknown key \"" + key + "\" (build.json has scenes)");
+                if (key != "scenes")
+                    found.add(file, pointerTo("", key), "unknown key \"" + key + "\" (build.json has scenes)");
             }
             auto it = doc->find("scenes");
-            if (it == doc->end()) found.add(file, "", "build.json needs \"scenes\": [...]");
-            else if (!it->is_array()) found.add(file, "/scenes", "expected a list of {\"index\": N, \"file\": PATH}");
-            else scenes = &*it;
+            if (it == doc->end())
+                found.add(file, "", "build.json needs \"scenes\": [...]");
+            else if (!it->is_array())
+                found.add(file, "/scenes", "expected a list of {\"index\": N, \"file\": PATH}");
+            else
+                scenes = &*it;
         }
     }
     std::map<int, std::string> used;

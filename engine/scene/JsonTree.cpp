@@ -99,7 +99,8 @@ struct TreeBuilder {
                 duplicate = nodes[c].key == k;
         } else {
             if (big.empty())
-                for (uint32_t c = nodes[object].first; c != JsonTree::kNone; c = nodes[c].next) big.insert(nodes[c].key);
+                for (uint32_t c = nodes[object].first; c != JsonTree::kNone; c = nodes[c].next)
+                    big.insert(nodes[c].key);
             duplicate = big.count(k) > 0;
         }
         if (duplicate) problems.add(file, tree.pointerOf(object), "duplicate key \"" + k + "\"");
@@ -237,10 +238,14 @@ bool JsonRef::boolean() const { return isBool() && tree_->nodes_[index_].flag; }
 
 double JsonRef::number() const {
     switch (type()) {
-        case Type::Int: return static_cast<double>(tree_->nodes_[index_].n.i);
-        case Type::Unsigned: return static_cast<double>(tree_->nodes_[index_].n.u);
-        case Type::Float: return tree_->nodes_[index_].n.d;
-        default: return 0;
+        case Type::Int:
+            return static_cast<double>(tree_->nodes_[index_].n.i);
+        case Type::Unsigned:
+            return static_cast<double>(tree_->nodes_[index_].n.u);
+        case Type::Float:
+            return tree_->nodes_[index_].n.d;
+        default:
+            return 0;
     }
 }
 
@@ -248,12 +253,18 @@ nlohmann::json JsonRef::toJson() const {
     const auto* n = missing() ? nullptr : &tree_->nodes_[index_];
     switch (type()) {
         case Type::Missing:
-        case Type::Null: return nullptr;
-        case Type::Bool: return n->flag;
-        case Type::Int: return n->n.i;
-        case Type::Unsigned: return n->n.u;
-        case Type::Float: return n->n.d;
-        case Type::String: return std::string(n->text);
+        case Type::Null:
+            return nullptr;
+        case Type::Bool:
+            return n->flag;
+        case Type::Int:
+            return n->n.i;
+        case Type::Unsigned:
+            return n->n.u;
+        case Type::Float:
+            return n->n.d;
+        case Type::String:
+            return std::string(n->text);
         case Type::Array: {
             nlohmann::json a = nlohmann::json::array();
             a.get_ref<nlohmann::json::array_t&>().reserve(n->size);

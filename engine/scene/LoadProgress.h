@@ -17,8 +17,7 @@ struct LoadProgress {
     void report(float v) {
         if (v > kReady) v = kReady;
         float old = value.load(std::memory_order_relaxed);
-        while (v > old && !value.compare_exchange_weak(old, v, std::memory_order_release)) {
-        }
+        while (v > old && !value.compare_exchange_weak(old, v, std::memory_order_release)) {}
     }
     // `done` of `total` steps of the phase running from `from` to `to`.
     void reportPart(float from, float to, size_t done, size_t total) {

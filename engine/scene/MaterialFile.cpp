@@ -26,13 +26,16 @@ std::vector<MaterialEntry> readMaterialFile(const std::string& file, ContentProb
                 c.pointer = pointerTo(at, key);
                 if (key == "color" || key == "emissive") {
                     FieldTraits<Color>::check(value, c);
-                    if (c.ok()) FieldTraits<Color>::assign(key == "color" ? m.color : m.emissive, value, RefResolver::none());
+                    if (c.ok())
+                        FieldTraits<Color>::assign(key == "color" ? m.color : m.emissive, value, RefResolver::none());
                 } else if (key == "opacity") {
                     FieldTraits<float>::check(value, c);
-                    if (c.ok() && (value.get<double>() < 0 || value.get<double>() > 1)) c.fail("opacity must be in 0..1");
+                    if (c.ok() && (value.get<double>() < 0 || value.get<double>() > 1))
+                        c.fail("opacity must be in 0..1");
                 } else if (key == "roughness") {
                     FieldTraits<float>::check(value, c);
-                    if (c.ok() && (value.get<double>() < 0 || value.get<double>() > 1)) c.fail("roughness must be in 0..1");
+                    if (c.ok() && (value.get<double>() < 0 || value.get<double>() > 1))
+                        c.fail("roughness must be in 0..1");
                     if (c.ok()) m.roughness = value.get<float>();
                 } else if (key == "texture") {
                     FieldTraits<std::string>::check(value, c);
@@ -48,7 +51,8 @@ std::vector<MaterialEntry> readMaterialFile(const std::string& file, ContentProb
                     FieldTraits<std::string>::check(value, c);
                     if (c.ok() && !isTexturePattern(value.get<std::string>())) {
                         std::string known;
-                        for (std::string_view n : texturePatternNames()) known += (known.empty() ? "" : ", ") + std::string(n);
+                        for (std::string_view n : texturePatternNames())
+                            known += (known.empty() ? "" : ", ") + std::string(n);
                         c.fail("unknown pattern \"" + value.get<std::string>() + "\" (the patterns are " + known + ")");
                     }
                     if (c.ok()) m.pattern = value.get<std::string>();
@@ -57,16 +61,20 @@ std::vector<MaterialEntry> readMaterialFile(const std::string& file, ContentProb
                     if (c.ok() && !(value.get<double>() > 0)) c.fail("worldTile must be above 0 (repeats per metre)");
                     if (c.ok()) m.worldTile = value.get<float>();
                 } else if (key == "flatTops") {
-                    if (!value.is_boolean()) c.fail("expected true or false");
-                    else m.flatTops = value.get<bool>();
+                    if (!value.is_boolean())
+                        c.fail("expected true or false");
+                    else
+                        m.flatTops = value.get<bool>();
                 } else if (key == "clearCoat") {
                     FieldTraits<float>::check(value, c);
-                    if (c.ok() && (value.get<double>() < 0 || value.get<double>() > 1)) c.fail("clearCoat must be in 0..1");
+                    if (c.ok() && (value.get<double>() < 0 || value.get<double>() > 1))
+                        c.fail("clearCoat must be in 0..1");
                     if (c.ok()) m.clearCoat = value.get<float>();
                 } else {
-                    c.fail("unknown key \"" + key +
-                           "\" (a material has color, opacity, roughness, emissive, texture, pattern, uvScale, worldTile, "
-                           "flatTops, clearCoat)");
+                    c.fail(
+                        "unknown key \"" + key +
+                        "\" (a material has color, opacity, roughness, emissive, texture, pattern, uvScale, worldTile, "
+                        "flatTops, clearCoat)");
                 }
                 found.addAll(file, c.own);
             }

@@ -21,15 +21,19 @@ struct ObjectPath {
 };
 
 template <class T>
-const T& nodeOf(const T& n) { return n; }
+const T& nodeOf(const T& n) {
+    return n;
+}
 template <class T>
-const T& nodeOf(const std::unique_ptr<T>& p) { return *p; }
+const T& nodeOf(const std::unique_ptr<T>& p) {
+    return *p;
+}
 
 // Depth-first search below a start, over any tree: `childrenOf(node)` gives a list of nodes
 // (values or unique pointers), `name(node)` a name.
 template <class Node, class Children, class Name, class ChildrenOf>
-const Node* findBelow(const std::vector<std::string_view>& parts, size_t depth, const Children& list,
-                      const Name& name, const ChildrenOf& childrenOf) {
+const Node* findBelow(const std::vector<std::string_view>& parts, size_t depth, const Children& list, const Name& name,
+                      const ChildrenOf& childrenOf) {
     for (auto& item : list) {
         const Node& n = nodeOf(item);
         if (name(n) != parts[depth]) continue;

@@ -17,9 +17,12 @@ public:
     Object* object(const std::string& text) const override {
         ObjectPath path = ObjectPath::parse(text);
         switch (path.kind) {
-            case ObjectPath::Kind::Absolute: return scene_.findPath(text);
-            case ObjectPath::Kind::Relative: return root_ ? findRelative(*root_, path) : nullptr;
-            default: return nullptr;
+            case ObjectPath::Kind::Absolute:
+                return scene_.findPath(text);
+            case ObjectPath::Kind::Relative:
+                return root_ ? findRelative(*root_, path) : nullptr;
+            default:
+                return nullptr;
         }
     }
 

@@ -36,7 +36,8 @@ private:
         const Json* value;
         Object* root;  // where "./" paths start
     };
-    std::unique_ptr<Object> buildObject(const ObjectBlueprint& blueprint, Object* root, const std::function<void()>& onObject);
+    std::unique_ptr<Object> buildObject(const ObjectBlueprint& blueprint, Object* root,
+                                        const std::function<void()>& onObject);
     void applyOverrides(const ObjectBlueprint& instance, Object& object);
 
     Scene& scene_;

@@ -3,12 +3,12 @@
 #include <filesystem>
 
 #include "engine/core/Scene.h"
-#include "engine/scene/JsonFile.h"
-#include "engine/scene/JsonTree.h"
-#include "engine/scene/SceneBuilder.h"
 #include "engine/scene/BlueprintChecker.h"
 #include "engine/scene/BlueprintLimits.h"
 #include "engine/scene/BlueprintReader.h"
+#include "engine/scene/JsonFile.h"
+#include "engine/scene/JsonTree.h"
+#include "engine/scene/SceneBuilder.h"
 #include "engine/scene/TemplateLibrary.h"
 
 namespace engine {
@@ -49,13 +49,18 @@ std::unique_ptr<SceneDocument> SceneDocument::read(const std::string& file, Temp
         for (JsonRef v : j.children()) {
             std::string_view key = v.key();
             if (key == "name") {
-                if (!v.isString()) found.add(file, pointerTo("", key), "expected a string");
-                else doc->name_ = v.str();
+                if (!v.isString())
+                    found.add(file, pointerTo("", key), "expected a string");
+                else
+                    doc->name_ = v.str();
             } else if (key == "objects") {
-                if (!v.isArray()) found.add(file, pointerTo("", key), "expected a list of objects");
-                else objects = v;
+                if (!v.isArray())
+                    found.add(file, pointerTo("", key), "expected a list of objects");
+                else
+                    objects = v;
             } else {
-                found.add(file, pointerTo("", key), "unknown key \"" + std::string(key) + "\" (a scene has name, objects)");
+                found.add(file, pointerTo("", key),
+                          "unknown key \"" + std::string(key) + "\" (a scene has name, objects)");
             }
         }
         if (j["objects"].missing()) found.add(file, "", "a scene needs \"objects\": [...]");

@@ -139,9 +139,8 @@ std::shared_ptr<AsyncSceneLoad> SceneLoader::loadAsync(Runtime& runtime, int bui
 
 std::shared_ptr<AsyncSceneLoad> SceneLoader::loadFileAsync(Runtime& runtime, const std::string& file) {
     std::shared_ptr<State> state = state_;
-    return SceneLoadService::of(runtime).start(-1, [state, file](LoadProgress& p, ContentProblems& out) {
-        return buildIn(*state, -1, &file, out, &p);
-    });
+    return SceneLoadService::of(runtime).start(
+        -1, [state, file](LoadProgress& p, ContentProblems& out) { return buildIn(*state, -1, &file, out, &p); });
 }
 
 Object* SceneLoader::instantiate(Scene& scene, std::string_view templateName, Vec3 position, Quat rotation,

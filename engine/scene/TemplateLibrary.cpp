@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/scene/JsonFile.h"
 #include "engine/scene/BlueprintChecker.h"
 #include "engine/scene/BlueprintLimits.h"
 #include "engine/scene/BlueprintReader.h"
+#include "engine/scene/JsonFile.h"
 
 namespace engine {
 

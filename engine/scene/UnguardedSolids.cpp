@@ -96,7 +96,8 @@ void collect(const ObjectBlueprint& o, const Mat4& parent, bool moving, const st
         if (type == "Renderer" && c.enabled && !moving) {
             const Json* mesh = fieldOf(c, "mesh");
             if (mesh && mesh->is_string() &&
-                std::find(std::begin(kSolidMeshes), std::end(kSolidMeshes), mesh->get<std::string>()) != std::end(kSolidMeshes)) {
+                std::find(std::begin(kSolidMeshes), std::end(kSolidMeshes), mesh->get<std::string>()) !=
+                    std::end(kSolidMeshes)) {
                 // The primitives are a 1 m cube, or 1 m across; the cylinder and capsule 2 m tall.
                 std::string m = mesh->get<std::string>();
                 Vec3 size = (m == "cylinder" || m == "capsule" || m == "capsule-low") ? Vec3{1, 2, 1} : Vec3{1, 1, 1};

@@ -6,9 +6,8 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<const char*, kBoundActionCount> kActionNames{"throttle",    "brake",     "steer-left",
-                                                                  "steer-right", "handbrake", "enter-exit",
-                                                                  "reset-reload"};
+constexpr std::array<const char*, kBoundActionCount> kActionNames{
+    "throttle", "brake", "steer-left", "steer-right", "handbrake", "enter-exit", "reset-reload"};
 
 using Json = nlohmann::json;
 
@@ -86,8 +85,10 @@ Settings settingsFromJson(const Json& j, std::vector<std::string>& problems) {
     readVolume(j, "effectsVolume", s.effectsVolume, problems);
     readVolume(j, "engineVolume", s.engineVolume, problems);
     if (auto it = j.find("language"); it != j.end()) {
-        if (it->is_string() && knownLanguage(it->get<std::string>())) s.language = it->get<std::string>();
-        else problems.push_back("language: expected \"ru\" or \"en\"");
+        if (it->is_string() && knownLanguage(it->get<std::string>()))
+            s.language = it->get<std::string>();
+        else
+            problems.push_back("language: expected \"ru\" or \"en\"");
     }
     if (auto it = j.find("keys"); it != j.end()) {
         if (!it->is_object()) {

@@ -23,10 +23,10 @@ using KeyBindings = std::array<std::string, kBoundActionCount>;
 KeyBindings defaultKeyBindings();
 
 struct Settings {
-    int quality = 3;         // graphics quality, 0 fastest .. 5 finest
-    bool shadows = true;     // soft shadows from the sun; false: none
+    int quality = 3;      // graphics quality, 0 fastest .. 5 finest
+    bool shadows = true;  // soft shadows from the sun; false: none
     bool fullscreen = false;
-    int width = 1280;        // windowed size, pixels
+    int width = 1280;  // windowed size, pixels
     int height = 720;
     bool vsync = true;
     float masterVolume = 1;  // linear gains 0..1

@@ -69,7 +69,8 @@ SettingsLoad SettingsFile::load(const std::string& path) {
     }
     out.settings = settingsFromJson(j, problems);
     if (!problems.empty())
-        out.warning = "the settings file " + path + " has bad values (" + joined(problems) + "); their defaults are used";
+        out.warning =
+            "the settings file " + path + " has bad values (" + joined(problems) + "); their defaults are used";
     return out;
 }
 

@@ -27,7 +27,8 @@ void SettingsService::apply() {
     // Texts are looked up as they are drawn, so a new language shows from the next frame.
     if (auto* language = runtime_.service<TextLanguage>(); language && language->code() != inForce_.language) {
         std::vector<std::string> problems;
-        if (inForce_.language == "ru") language->reset();
+        if (inForce_.language == "ru")
+            language->reset();
         else if (!language->load(ContentDir::standard().textTable(inForce_.language), inForce_.language, problems))
             for (auto& p : problems) std::fprintf(stderr, "drivetown: %s\n", p.c_str());
     }

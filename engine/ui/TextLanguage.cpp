@@ -66,7 +66,8 @@ bool TextLanguage::load(const std::string& path, const std::string& code, std::v
             problems.push_back(where + "a pattern and its text each hold \"{}\" once");
             continue;
         }
-        patterns.push_back({key.substr(0, slot), key.substr(slot + 2), shown.substr(0, shownSlot), shown.substr(shownSlot + 2)});
+        patterns.push_back(
+            {key.substr(0, slot), key.substr(slot + 2), shown.substr(0, shownSlot), shown.substr(shownSlot + 2)});
     }
     if (problems.size() != before) return false;
     code_ = code;

@@ -20,7 +20,8 @@ struct UiRect {
     bool empty() const { return !(max.x > min.x && max.y > min.y); }
     // The common part; empty (max below min) when they do not overlap.
     UiRect intersect(const UiRect& o) const {
-        return {{std::max(min.x, o.min.x), std::max(min.y, o.min.y)}, {std::min(max.x, o.max.x), std::min(max.y, o.max.y)}};
+        return {{std::max(min.x, o.min.x), std::max(min.y, o.min.y)},
+                {std::min(max.x, o.max.x), std::min(max.y, o.max.y)}};
     }
     bool operator==(const UiRect& o) const {
         return min.x == o.min.x && min.y == o.min.y && max.x == o.max.x && max.y == o.max.y;

@@ -9,11 +9,16 @@ namespace {
 
 const char* argWord(ArgKind k) {
     switch (k) {
-        case ArgKind::None: return "nothing";
-        case ArgKind::Int: return "an integer";
-        case ArgKind::Float: return "a number";
-        case ArgKind::Bool: return "a boolean";
-        case ArgKind::String: return "a string";
+        case ArgKind::None:
+            return "nothing";
+        case ArgKind::Int:
+            return "an integer";
+        case ArgKind::Float:
+            return "a number";
+        case ArgKind::Bool:
+            return "a boolean";
+        case ArgKind::String:
+            return "a string";
     }
     return "?";
 }
@@ -133,7 +138,8 @@ Json readBindings(const std::vector<EventBinding>& bindings) {
     Json a = Json::array();
     for (const EventBinding& b : bindings) {
         Object* o = b.target.get();
-        Json e = {{"target", o ? Json(o->path()) : Json(nullptr)}, {"behaviour", b.behaviour}, {"operation", b.operation}};
+        Json e = {
+            {"target", o ? Json(o->path()) : Json(nullptr)}, {"behaviour", b.behaviour}, {"operation", b.operation}};
         if (!b.argument.is_null()) e["argument"] = b.argument;
         a.push_back(std::move(e));
     }

@@ -54,11 +54,11 @@ struct WidgetEvent {
     bool empty() const { return bindings.empty(); }
 };
 
-using ClickEvent = WidgetEvent<ArgKind::None>;       // Button
-using SliderEvent = WidgetEvent<ArgKind::Float>;     // Slider: its value
-using DropdownEvent = WidgetEvent<ArgKind::Int>;     // Dropdown: the entry index
-using TextEvent = WidgetEvent<ArgKind::String>;      // InputField: its text
-using DragEvent = WidgetEvent<ArgKind::Bool>;        // ScrollView: true on begin, false on end
+using ClickEvent = WidgetEvent<ArgKind::None>;    // Button
+using SliderEvent = WidgetEvent<ArgKind::Float>;  // Slider: its value
+using DropdownEvent = WidgetEvent<ArgKind::Int>;  // Dropdown: the entry index
+using TextEvent = WidgetEvent<ArgKind::String>;   // InputField: its text
+using DragEvent = WidgetEvent<ArgKind::Bool>;     // ScrollView: true on begin, false on end
 
 template <ArgKind Passes>
 struct FieldTraits<WidgetEvent<Passes>> {

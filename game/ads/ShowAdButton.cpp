@@ -13,7 +13,9 @@ void ShowAdButton::ShowAd() {
 }
 
 void registerShowAdButton(engine::Registry& r) {
-    r.add<ShowAdButton>("ShowAdButton").field("adPacerObject", &ShowAdButton::adPacerObject).op("ShowAd", &ShowAdButton::ShowAd);
+    r.add<ShowAdButton>("ShowAdButton")
+        .field("adPacerObject", &ShowAdButton::adPacerObject)
+        .op("ShowAd", &ShowAdButton::ShowAd);
 }
 
 }  // namespace game

@@ -26,6 +26,8 @@ void enterexitcar::onTriggerExit(engine::Collider& other) {
     if (isWalker(other) && button) button->hide();
 }
 
-void registerenterexitcar(engine::Registry& r) { r.add<enterexitcar>("enterexitcar").field("button", &enterexitcar::button); }
+void registerenterexitcar(engine::Registry& r) {
+    r.add<enterexitcar>("enterexitcar").field("button", &enterexitcar::button);
+}
 
 }  // namespace game

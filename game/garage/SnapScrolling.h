@@ -4,8 +4,8 @@
 // list is given (variants of the panel template, each filled with its own content). Every
 // physics step it picks the panel nearest to the snap point, grows panels near it (towards
 // 1.3) and shrinks those away (towards 0.8), and, once the player has let go and the list is
-// slower than 400 units/s, glides the content to the picked panel. Inertia is switched on when a drag starts and off once the
-// list is slow or past either end.
+// slower than 400 units/s, glides the content to the picked panel. Inertia is switched on when a drag starts and off
+// once the list is slow or past either end.
 //
 // Hooks: start() builds the list; fixedUpdate() (every physics step, t = fixedDeltaTime)
 // scales and glides. `Scrolling` is wired to the scroll view's drag start (true) and end

@@ -5,8 +5,7 @@
 
 namespace game {
 
-AdNetwork::AdNetwork(engine::Runtime* runtime)
-    : sdk_(runtime ? &kits::ads::adSdk(*runtime) : nullptr) {}
+AdNetwork::AdNetwork(engine::Runtime* runtime) : sdk_(runtime ? &kits::ads::adSdk(*runtime) : nullptr) {}
 
 void AdNetwork::initialize(int adTypes, kits::ads::InitListener& listener) {
     // Read at each initialise, so a key set while the game runs is used by the next scene.

@@ -17,8 +17,8 @@ class PrefsStore {
 public:
     explicit PrefsStore(engine::Runtime* runtime);
 
-    int getInt(std::string_view key) const;            // 0 when absent
-    int getInt(std::string_view key, int def) const;   // `def` when absent
+    int getInt(std::string_view key) const;           // 0 when absent
+    int getInt(std::string_view key, int def) const;  // `def` when absent
     void setInt(std::string_view key, int value);
     // True when the key holds an integer (a whole float counts; a fraction does not).
     bool hasKey(std::string_view key) const;

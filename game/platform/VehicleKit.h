@@ -117,7 +117,9 @@ public:
     static Car car(engine::Object* object) { return Car(object); }
     // The speed a dashboard shows, km/h; 0 without one.
     static float dashboardSpeed(const DashboardReader* dashboard);
-    static float dashboardSpeed(const engine::Ref<DashboardReader>& dashboard) { return dashboardSpeed(dashboard.get()); }
+    static float dashboardSpeed(const engine::Ref<DashboardReader>& dashboard) {
+        return dashboardSpeed(dashboard.get());
+    }
 
 private:
     engine::Runtime* runtime_;

@@ -45,8 +45,10 @@ float RaceStandings::progress(engine::Object& car, Tracked& state, const std::ve
     }
     if (state.segment >= 0) {
         // Crossing the line from the last segment to the first starts a lap, and back undoes it.
-        if (best < state.segment - n / 2) ++state.lap;
-        else if (best > state.segment + n / 2) --state.lap;
+        if (best < state.segment - n / 2)
+            ++state.lap;
+        else if (best > state.segment + n / 2)
+            --state.lap;
     }
     state.segment = best;
     return static_cast<float>(state.lap) * lapLength + along[static_cast<size_t>(best)] + bestAlong;

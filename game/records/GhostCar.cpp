@@ -13,8 +13,10 @@ void GhostCar::start() {
 
 void GhostCar::showBody(bool on) {
     if (!body) return;
-    if (on) body->show();
-    else body->hide();
+    if (on)
+        body->show();
+    else
+        body->hide();
 }
 
 void GhostCar::fixedUpdate() {

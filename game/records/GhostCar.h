@@ -2,9 +2,8 @@
 // nothing, drives the best lap kept for `circuit` in the GhostStore, pose by pose at every
 // physics step from the start signal (`countdown` at 0); `body`, the see-through car
 // (tagged "Ghost"), is shown only while it drives. Until then the object may wait anywhere
-// (the race parks it high above the circuit, out of every car's way). Meanwhile it samples the player's car; when the player
-// finishes (`finishDisplay` shown) that lap is offered to the store, so a new best drives
-// from the next race on.
+// (the race parks it high above the circuit, out of every car's way). Meanwhile it samples the player's car; when the
+// player finishes (`finishDisplay` shown) that lap is offered to the store, so a new best drives from the next race on.
 #pragma once
 
 #include <optional>

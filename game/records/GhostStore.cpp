@@ -68,7 +68,8 @@ bool GhostStore::offer(const std::string& circuit, GhostLap lap) {
         std::filesystem::create_directories(folder_, ec);
         std::string path = fileOf(circuit), temp = path + ".part";
         std::string bytes = encode(lap);
-        bool written = static_cast<bool>(std::ofstream(temp, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size())));
+        bool written = static_cast<bool>(
+            std::ofstream(temp, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size())));
         if (written) std::filesystem::rename(temp, path, ec);
         if (!written || ec) std::filesystem::remove(temp, ec);
     }

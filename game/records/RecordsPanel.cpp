@@ -40,7 +40,8 @@ void RecordsPanel::Refresh() {
                 orDash(store, records::raceLapKey(level)) + "\n";
     text += say("Охота на зомби:") + "\n";
     for (int wave = 1; wave <= 3; ++wave)
-        text += "  " + say("волна") + " " + std::to_string(wave) + "  " + orDash(store, records::waveKey(wave)) + (wave < 3 ? "\n" : "");
+        text += "  " + say("волна") + " " + std::to_string(wave) + "  " + orDash(store, records::waveKey(wave)) +
+                (wave < 3 ? "\n" : "");
     list->text = text;
 }
 

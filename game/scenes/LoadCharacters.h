@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "kits/enginesound/EngineSound.h"
 #include "game/platform/GameBehaviour.h"
+#include "kits/enginesound/EngineSound.h"
 
 namespace game {
 
@@ -15,7 +15,7 @@ public:
     std::vector<TemplateRef> characterTemplates;  // same order as the garage's cars
     engine::Ref<engine::Object> spawnPoint;
     std::vector<engine::Ref<kits::enginesound::EngineSound>> engineSoundDrivers;  // found at run time
-    engine::Ref<engine::Object> enginesSound;                                      // found at run time
+    engine::Ref<engine::Object> enginesSound;                                     // found at run time
 
     void start() override;
     TimedSequence on();

@@ -8,7 +8,7 @@ namespace game {
 
 class addmoney : public GameBehaviour {
 public:
-    int nagrmon = 0;                // the reward, dollars
+    int nagrmon = 0;                      // the reward, dollars
     engine::Ref<engine::Object> Canvas1;  // panel hidden when the credit is made
 
     void start() override;

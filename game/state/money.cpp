@@ -10,8 +10,8 @@ namespace game {
 
 int64_t money::add(int64_t change) {
     const int64_t before = moneyy;
-    const int64_t after = std::clamp<int64_t>(before + std::clamp<int64_t>(change, INT64_MIN / 2, INT64_MAX / 2),
-                                              INT32_MIN, INT32_MAX);
+    const int64_t after =
+        std::clamp<int64_t>(before + std::clamp<int64_t>(change, INT64_MIN / 2, INT64_MAX / 2), INT32_MIN, INT32_MAX);
     moneyy = static_cast<int32_t>(after);
     return after - before;
 }

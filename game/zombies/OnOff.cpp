@@ -4,8 +4,8 @@
 
 #include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
-#include "game/state/money.h"
 #include "game/records/RecordBook.h"
+#include "game/state/money.h"
 #include "game/zombies/Zombie.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 // The hunt's waves: shows the kill counter, watches for the current wave's quota and, on the
 // first frame the counter reaches or passes it (25, 40, 60), shows the wave's reward and
 // removes the wave's zombie group, once per wave. Two kills in one frame can take the counter
-// past the quota without standing at it; that still completes the wave, so it cannot strand. The wave buttons start the next wave; the ammunition button only gets
-// a sound (the purchase itself is WeaponAmmo's).
+// past the quota without standing at it; that still completes the wave, so it cannot strand. The wave buttons start the
+// next wave; the ammunition button only gets a sound (the purchase itself is WeaponAmmo's).
 //
 //   start()   the counter is set to 0.
 //   update()  the three quota tests, then the counter display.

@@ -22,6 +22,8 @@ void WeaponAmmo::bulletson() {
     weapon->addRounds(kRoundsBought);
 }
 
-void registerWeaponAmmo(engine::Registry& r) { r.add<WeaponAmmo>("WeaponAmmo").op("bulletson", &WeaponAmmo::bulletson); }
+void registerWeaponAmmo(engine::Registry& r) {
+    r.add<WeaponAmmo>("WeaponAmmo").op("bulletson", &WeaponAmmo::bulletson);
+}
 
 }  // namespace game

@@ -17,6 +17,8 @@ TimedSequence ZombieRagdoll::stand() {
     if (anim) anim->setEnabled(true);
 }
 
-void registerZombieRagdoll(engine::Registry& r) { r.add<ZombieRagdoll>("ZombieRagdoll").field("anim", &ZombieRagdoll::anim); }
+void registerZombieRagdoll(engine::Registry& r) {
+    r.add<ZombieRagdoll>("ZombieRagdoll").field("anim", &ZombieRagdoll::anim);
+}
 
 }  // namespace game

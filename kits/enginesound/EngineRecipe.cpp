@@ -8,10 +8,8 @@ namespace {
 
 constexpr float kNyquist = 24000.0f;
 
-void parseTurbo(const nlohmann::json& v, const std::string& at, TurboSettings& t,
-                engine::RecipeReader& r) {
-    if (!r.object(v, at, {"whistle", "minFrequency", "maxFrequency", "spool", "onsetRpm", "blowoff"}))
-        return;
+void parseTurbo(const nlohmann::json& v, const std::string& at, TurboSettings& t, engine::RecipeReader& r) {
+    if (!r.object(v, at, {"whistle", "minFrequency", "maxFrequency", "spool", "onsetRpm", "blowoff"})) return;
     t.whistle = r.number(v, "whistle", at, 0.1f, 0.0f, 2.0f);
     t.minFrequency = r.number(v, "minFrequency", at, t.minFrequency, 100.0f, kNyquist);
     t.maxFrequency = r.number(v, "maxFrequency", at, t.maxFrequency, 100.0f, kNyquist);
@@ -24,19 +22,18 @@ void parseTurbo(const nlohmann::json& v, const std::string& at, TurboSettings& t
 
 }  // namespace
 
-EngineRecipe parseEngineRecipe(const std::string& name, const nlohmann::json& v,
-                               const std::string& at, engine::RecipeReader& r) {
+EngineRecipe parseEngineRecipe(const std::string& name, const nlohmann::json& v, const std::string& at,
+                               engine::RecipeReader& r) {
     EngineRecipe e;
     e.name = name;
-    if (!r.object(v, at, {"cylinders", "idleRpm", "limiterRpm", "limiterRate", "pulseWidth",
-                          "unevenness", "roughness", "muffler", "body", "resonances", "intake",
-                          "intakeFrequency", "mechanical", "turbo", "gain"}))
+    if (!r.object(v, at,
+                  {"cylinders", "idleRpm", "limiterRpm", "limiterRate", "pulseWidth", "unevenness", "roughness",
+                   "muffler", "body", "resonances", "intake", "intakeFrequency", "mechanical", "turbo", "gain"}))
         return e;
     if (r.require(v, "cylinders", at)) e.cylinders = r.integer(v, "cylinders", at, 4, 1, 16);
     e.idleRpm = r.number(v, "idleRpm", at, e.idleRpm, 100.0f, 5000.0f);
     e.limiterRpm = r.number(v, "limiterRpm", at, e.limiterRpm, 1000.0f, 25000.0f);
-    if (e.limiterRpm <= e.idleRpm)
-        r.error(engine::RecipeReader::child(at, "limiterRpm"), "must be above idleRpm");
+    if (e.limiterRpm <= e.idleRpm) r.error(engine::RecipeReader::child(at, "limiterRpm"), "must be above idleRpm");
     e.limiterRate = r.number(v, "limiterRate", at, e.limiterRate, 1.0f, 60.0f);
     e.pulseWidth = r.number(v, "pulseWidth", at, e.pulseWidth, 0.05f, 1.0f);
     e.unevenness = r.number(v, "unevenness", at, e.unevenness, 0.0f, 0.5f);
@@ -66,8 +63,7 @@ EngineRecipe parseEngineRecipe(const std::string& name, const nlohmann::json& v,
             }
         }
     }
-    if (auto it = v.find("turbo"); it != v.end())
-        parseTurbo(*it, engine::RecipeReader::child(at, "turbo"), e.turbo, r);
+    if (auto it = v.find("turbo"); it != v.end()) parseTurbo(*it, engine::RecipeReader::child(at, "turbo"), e.turbo, r);
     return e;
 }
 

@@ -65,7 +65,7 @@ struct EngineRecipe {
 };
 
 // Reads one engine recipe at `pointer`; meaningful only if `reader` gained no errors.
-EngineRecipe parseEngineRecipe(const std::string& name, const nlohmann::json& value,
-                               const std::string& pointer, engine::RecipeReader& reader);
+EngineRecipe parseEngineRecipe(const std::string& name, const nlohmann::json& value, const std::string& pointer,
+                               engine::RecipeReader& reader);
 
 }  // namespace kits::enginesound

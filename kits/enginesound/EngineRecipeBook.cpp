@@ -7,8 +7,7 @@ namespace kits::enginesound {
 
 namespace {
 
-std::map<std::string, EngineRecipe, std::less<>> parseEngines(const std::string& text,
-                                                              engine::RecipeReader& reader) {
+std::map<std::string, EngineRecipe, std::less<>> parseEngines(const std::string& text, engine::RecipeReader& reader) {
     std::map<std::string, EngineRecipe, std::less<>> out;
     const nlohmann::json doc = engine::parseRecipeJson(text, reader);
     if (doc.is_discarded()) return out;
@@ -38,8 +37,7 @@ bool EngineRecipeBook::loadFile(const std::string& path, std::vector<std::string
     return loadText(text, path, errors);
 }
 
-bool EngineRecipeBook::loadText(const std::string& text, const std::string& file,
-                                std::vector<std::string>& errors) {
+bool EngineRecipeBook::loadText(const std::string& text, const std::string& file, std::vector<std::string>& errors) {
     engine::RecipeReader reader(file);
     auto parsed = parseEngines(text, reader);
     if (!reader.ok()) {

@@ -54,8 +54,7 @@ void EngineVoice::Biquad::lowPass(float frequency, float q) {
 }
 
 EngineVoice::EngineVoice(const EngineRecipe& recipe, uint32_t seed)
-    : recipe_(recipe), rpmTarget_(recipe.idleRpm), rng_(seed ? seed : 0x2545f491u),
-      rpm_(recipe.idleRpm) {
+    : recipe_(recipe), rpmTarget_(recipe.idleRpm), rng_(seed ? seed : 0x2545f491u), rpm_(recipe.idleRpm) {
     recipe_.cylinders = std::clamp(recipe_.cylinders, 1, kMaxCylinders);
     recipe_.resonances.resize(std::min<size_t>(recipe_.resonances.size(), resonators_.size()));
 
@@ -177,8 +176,7 @@ void EngineVoice::generate(float* out, int frames) {
         const float excitation = pulse * pulseGain_ * (1.0f + r.roughness * noise());
 
         float s = r.body * muffler_.run(excitation);
-        for (size_t k = 0; k < resonances; ++k)
-            s += r.resonances[k].gain * resonators_[k].run(excitation);
+        for (size_t k = 0; k < resonances; ++k) s += r.resonances[k].gain * resonators_[k].run(excitation);
 
         s += intakeFilter_.run(noise()) * intakeGain_ * (0.5f + pulse);
 

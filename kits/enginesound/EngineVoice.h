@@ -70,15 +70,15 @@ private:
 
     // Audio-thread state.
     uint32_t rng_;
-    float rpm_;             // smoothed, as played
-    float load_ = 0.0f;     // smoothed
-    float firingPhase_ = 0; // fraction of the current cylinder's firing interval
+    float rpm_;              // smoothed, as played
+    float load_ = 0.0f;      // smoothed
+    float firingPhase_ = 0;  // fraction of the current cylinder's firing interval
     int cylinder_ = 0;
     float pulseLevel_ = 1;  // strength of the current pulse (0 while the fuel is cut)
     float limiterPhase_ = 0;
     bool fuelCut_ = false;
-    float boost_ = 0;       // 0..1
-    float blowoff_ = 0;     // hiss envelope
+    float boost_ = 0;    // 0..1
+    float blowoff_ = 0;  // hiss envelope
     float lastLoad_ = 0;
     float turboPhase_ = 0;
     int controlCountdown_ = 0;

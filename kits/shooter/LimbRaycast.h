@@ -19,8 +19,8 @@ struct LimbRayHit {
 };
 
 // `direction` must be of unit length. Limbs the ray starts inside are not hit.
-std::optional<LimbRayHit> raycastLimbs(const engine::LimbObjects& limbs, engine::Vec3 origin,
-                                       engine::Vec3 direction, float maxDistance);
+std::optional<LimbRayHit> raycastLimbs(const engine::LimbObjects& limbs, engine::Vec3 origin, engine::Vec3 direction,
+                                       float maxDistance);
 
 // Ray against a capsule from `a` to `b` (cap centres) of `radius`: metres to the entry, or
 // nothing. Exposed for tests.

@@ -22,8 +22,7 @@ Object* PlayerHealth::fallingBody() const {
 void PlayerHealth::takeDamage(float amount) {
     if (!std::isfinite(amount) || amount <= 0 || down_) return;
     // Seated in a car: the walking body is not there to be hurt.
-    if (CharacterController* cc = object().getComponent<CharacterController>(); cc && !cc->isActiveAndEnabled())
-        return;
+    if (CharacterController* cc = object().getComponent<CharacterController>(); cc && !cc->isActiveAndEnabled()) return;
     health -= amount;
     if (health <= 0) {
         health = 0;
@@ -56,7 +55,8 @@ void PlayerHealth::update() {
 Vec3 PlayerHealth::respawnPlace() const {
     if (!respawnTag.empty() && scene()) {
         Object* car = scene()->findByTag(respawnTag);
-        if (car && car != &object() && !car->isDescendantOf(object())) return car->transform().position() + respawnOffset;
+        if (car && car != &object() && !car->isDescendantOf(object()))
+            return car->transform().position() + respawnOffset;
     }
     if (Object* point = respawnPoint.get()) return point->transform().position();
     return firstPlace_;

@@ -11,7 +11,8 @@ ShooterService* ShooterService::find(const engine::Scene* scene) {
 
 ShooterService& ShooterService::of(engine::Scene& scene) { return scene.services().emplace<ShooterService>(); }
 
-engine::Object* ShooterService::FrameLookup::get(const engine::Scene& scene, uint64_t atFrame, std::string_view wanted) {
+engine::Object* ShooterService::FrameLookup::get(const engine::Scene& scene, uint64_t atFrame,
+                                                 std::string_view wanted) {
     if (atFrame != frame || wanted != tag) {
         found = scene.findByTag(wanted);
         frame = atFrame;

@@ -40,11 +40,15 @@ constexpr int kMaxPassThrough = 4;
 
 float Weapon::multiplierFor(BodyPart part) const {
     switch (part) {
-    case BodyPart::Head: return headMultiplier;
-    case BodyPart::Torso: return torsoMultiplier;
-    case BodyPart::Arm:
-    case BodyPart::Leg: return limbMultiplier;
-    case BodyPart::Other: break;
+        case BodyPart::Head:
+            return headMultiplier;
+        case BodyPart::Torso:
+            return torsoMultiplier;
+        case BodyPart::Arm:
+        case BodyPart::Leg:
+            return limbMultiplier;
+        case BodyPart::Other:
+            break;
     }
     return 1;
 }

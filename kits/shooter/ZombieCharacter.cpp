@@ -45,11 +45,16 @@ PlayerHealth* healthOf(Object& target) { return target.getComponentInParent<Play
 
 const char* zombieStateName(ZombieState state) {
     switch (state) {
-    case ZombieState::Idle: return "idle";
-    case ZombieState::Wander: return "wander";
-    case ZombieState::Chase: return "chase";
-    case ZombieState::Attack: return "attack";
-    case ZombieState::Dying: break;
+        case ZombieState::Idle:
+            return "idle";
+        case ZombieState::Wander:
+            return "wander";
+        case ZombieState::Chase:
+            return "chase";
+        case ZombieState::Attack:
+            return "attack";
+        case ZombieState::Dying:
+            break;
     }
     return "dying";
 }
@@ -103,11 +108,20 @@ void ZombieCharacter::enter(ZombieState state) {
     state_ = state;
     stateTime_ = 0;
     switch (state) {
-    case ZombieState::Idle: ZombieStates::enterIdle(*this); break;
-    case ZombieState::Wander: ZombieStates::enterWander(*this); break;
-    case ZombieState::Chase: ZombieStates::enterChase(*this); break;
-    case ZombieState::Attack: ZombieStates::enterAttack(*this); break;
-    case ZombieState::Dying: break;
+        case ZombieState::Idle:
+            ZombieStates::enterIdle(*this);
+            break;
+        case ZombieState::Wander:
+            ZombieStates::enterWander(*this);
+            break;
+        case ZombieState::Chase:
+            ZombieStates::enterChase(*this);
+            break;
+        case ZombieState::Attack:
+            ZombieStates::enterAttack(*this);
+            break;
+        case ZombieState::Dying:
+            break;
     }
 }
 
@@ -178,15 +192,24 @@ void ZombieCharacter::update() {
     if (!target) seen_ = false;
     if (seen_) lastSeen_ = target->transform().position();
     const Vec3 me = object().transform().position();
-    const ZombieSenses senses{dt, target,
-                              target ? planarDistance(me, target->transform().position())
-                                     : std::numeric_limits<float>::infinity()};
+    const ZombieSenses senses{
+        dt, target,
+        target ? planarDistance(me, target->transform().position()) : std::numeric_limits<float>::infinity()};
     switch (state_) {
-    case ZombieState::Idle: ZombieStates::updateIdle(*this, senses); break;
-    case ZombieState::Wander: ZombieStates::updateWander(*this, senses); break;
-    case ZombieState::Chase: ZombieStates::updateChase(*this, senses); break;
-    case ZombieState::Attack: ZombieStates::updateAttack(*this, senses); break;
-    case ZombieState::Dying: return;
+        case ZombieState::Idle:
+            ZombieStates::updateIdle(*this, senses);
+            break;
+        case ZombieState::Wander:
+            ZombieStates::updateWander(*this, senses);
+            break;
+        case ZombieState::Chase:
+            ZombieStates::updateChase(*this, senses);
+            break;
+        case ZombieState::Attack:
+            ZombieStates::updateAttack(*this, senses);
+            break;
+        case ZombieState::Dying:
+            return;
     }
     if (directMove_) walkDirect(dt);
     animate();
@@ -225,17 +248,24 @@ void ZombieCharacter::animate() {
     animator->setStride(
         poseStride(ShooterService::of(scene).mainCamera(scene, time().frameCount), object().transform().position()));
     switch (state_) {
-    case ZombieState::Idle: animator->play(Clip::Idle); animator->setSpeed(1); break;
-    case ZombieState::Wander:
-        animator->play(speed > 0.1f ? Clip::Walk : Clip::Idle);
-        animator->setSpeed(speed > 0.1f ? clamp(speed / std::fmax(walkSpeed, 0.1f), 0.3f, 1.6f) : 1);
-        break;
-    case ZombieState::Chase:
-        animator->play(speed > 0.1f ? Clip::Run : Clip::Idle);
-        animator->setSpeed(speed > 0.1f ? clamp(speed / std::fmax(runSpeed, 0.1f), 0.3f, 1.6f) : 1);
-        break;
-    case ZombieState::Attack: animator->play(Clip::Attack); animator->setSpeed(1); break;
-    case ZombieState::Dying: break;
+        case ZombieState::Idle:
+            animator->play(Clip::Idle);
+            animator->setSpeed(1);
+            break;
+        case ZombieState::Wander:
+            animator->play(speed > 0.1f ? Clip::Walk : Clip::Idle);
+            animator->setSpeed(speed > 0.1f ? clamp(speed / std::fmax(walkSpeed, 0.1f), 0.3f, 1.6f) : 1);
+            break;
+        case ZombieState::Chase:
+            animator->play(speed > 0.1f ? Clip::Run : Clip::Idle);
+            animator->setSpeed(speed > 0.1f ? clamp(speed / std::fmax(runSpeed, 0.1f), 0.3f, 1.6f) : 1);
+            break;
+        case ZombieState::Attack:
+            animator->play(Clip::Attack);
+            animator->setSpeed(1);
+            break;
+        case ZombieState::Dying:
+            break;
     }
 }
 
@@ -248,7 +278,8 @@ void ZombieCharacter::lateUpdate() {
     if (!motor) return;
     const Transform& t = object().transform();
     const Vec3 s = t.lossyScale();
-    const Vec3 centre = t.position() + t.rotation() * scale(cc->center(), {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    const Vec3 centre =
+        t.position() + t.rotation() * scale(cc->center(), {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
     if (distance(motor->position(), centre) > 0.01f) motor->teleport(centre);
 }
 

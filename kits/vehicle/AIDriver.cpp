@@ -55,7 +55,8 @@ AIDriver::Path AIDriver::path() const {
             if (lin <= 0.01f || lout <= 0.01f) continue;
             float turn = std::acos(std::clamp(engine::dot(in, out) / (lin * lout), -1.0f, 1.0f));
             // The arc that meets both legs at their middles.
-            if (turn > 0.02f) bendRadius_[p.wrap(j)] = 0.5f * std::min(lin, lout) / std::tan(0.5f * std::min(turn, 3.0f));
+            if (turn > 0.02f)
+                bendRadius_[p.wrap(j)] = 0.5f * std::min(lin, lout) / std::tan(0.5f * std::min(turn, 3.0f));
         }
     }
     return {waypoints_.points(), bendRadius_, legOut_};
@@ -88,8 +89,8 @@ void AIDriver::advance(const Path& p, Vec3 position) {
     for (size_t guard = 0; guard + 1 < p.size(); ++guard) {
         Vec3 at = p.at(targetWaypoint), before = p.at(targetWaypoint - 1);
         // Reached, or beyond the line through the waypoint across the way in.
-        bool reached = flatDistance(position, at) < waypointRadius ||
-                       engine::dot(flat(position - at), flat(at - before)) > 0;
+        bool reached =
+            flatDistance(position, at) < waypointRadius || engine::dot(flat(position - at), flat(at - before)) > 0;
         if (!reached) return;
         targetWaypoint = static_cast<int>((targetWaypoint + 1) % static_cast<long>(p.size()));
         ++passed;

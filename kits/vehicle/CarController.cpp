@@ -64,9 +64,7 @@ bool CarController::playerDriven() const {
     return rt && currentPlayerCar(*rt) == this;
 }
 
-float CarController::speedKmh() const {
-    return vehicle_ && vehicle_->chassis() ? vehicle_->forwardSpeedKmh() : 0.0f;
-}
+float CarController::speedKmh() const { return vehicle_ && vehicle_->chassis() ? vehicle_->forwardSpeedKmh() : 0.0f; }
 
 void CarController::setSpeedKmh(float kmh) {
     constexpr float kFastestSet = 3600.0f;  // the console's range for the field
@@ -160,8 +158,10 @@ void CarController::buildVehicle(engine::PhysicsWorld& world, engine::PhysicsBod
         spots.clear();
         wheelObjects_.clear();
         float x = track * 0.5f, z = wheelbase * 0.5f;
-        spots = {{{-x, wheelHeight, z}, true}, {{x, wheelHeight, z}, true},
-                 {{-x, wheelHeight, -z}, false}, {{x, wheelHeight, -z}, false}};
+        spots = {{{-x, wheelHeight, z}, true},
+                 {{x, wheelHeight, z}, true},
+                 {{-x, wheelHeight, -z}, false},
+                 {{x, wheelHeight, -z}, false}};
     }
 
     btRaycastVehicle::btVehicleTuning tuning;
@@ -169,8 +169,8 @@ void CarController::buildVehicle(engine::PhysicsWorld& world, engine::PhysicsBod
     front_.clear();
     for (const Spot& s : spots) {
         // +Z forward, +Y up: the wheels cast down, the axle points to -X.
-        v.addWheel(engine::toBullet(s.top), btVector3(0, -1, 0), btVector3(-1, 0, 0), suspensionRestLength,
-                   wheelRadius, tuning, s.front);
+        v.addWheel(engine::toBullet(s.top), btVector3(0, -1, 0), btVector3(-1, 0, 0), suspensionRestLength, wheelRadius,
+                   tuning, s.front);
         front_.push_back(s.front);
         driven_.push_back(drive == "front" ? s.front : drive == "rear" ? !s.front : true);
     }
@@ -231,7 +231,8 @@ DriveInput CarController::demands() const {
 void CarController::applyResistance(float speed) {
     // Air drag and rolling resistance along the car; Bullet's wheels have neither.
     float air = 0.5f * 1.2f * std::max(dragArea, 0.0f) * speed * std::fabs(speed);
-    float rolling = std::max(rollingResistance, 0.0f) * massKg() * kGravity * std::clamp(speed / kStandstill, -1.0f, 1.0f);
+    float rolling =
+        std::max(rollingResistance, 0.0f) * massKg() * kGravity * std::clamp(speed / kStandstill, -1.0f, 1.0f);
     btRigidBody& body = chassis_->bullet();
     btVector3 forward = body.getWorldTransform().getBasis().getColumn(2);
     body.applyCentralForce(forward * -(air + rolling));
@@ -269,8 +270,8 @@ void CarController::fixedUpdate() {
 
     state_.braking = brake > kParkingBrake + 0.01f || handbrake > 0.1f;
 
-    Drivetrain::Output out = state_.drivetrain.update(
-        {speed, throttle, reverse, engineTorque(), maxSpeed(), wheelRadius}, dt);
+    Drivetrain::Output out =
+        state_.drivetrain.update({speed, throttle, reverse, engineTorque(), maxSpeed(), wheelRadius}, dt);
     float force = out.wheelForce;
     float top = maxSpeed() / 3.6f;
     if (force > 0) force *= std::clamp((top - speed) / (kTopSpeedFade * top + 0.1f), 0.0f, 1.0f);
@@ -317,8 +318,8 @@ void CarController::lateUpdate() {
         engine::Object* w = wheelObjects_[i].object.get();
         if (!w) continue;
         const btWheelInfo& info = v.getWheelInfo(static_cast<int>(i));
-        Vec3 centre = engine::fromBullet(info.m_chassisConnectionPointCS) +
-                      Vec3{0, -info.m_raycastInfo.m_suspensionLength, 0};
+        Vec3 centre =
+            engine::fromBullet(info.m_chassisConnectionPointCS) + Vec3{0, -info.m_raycastInfo.m_suspensionLength, 0};
         engine::Quat steer = engine::Quat::angleAxis(front_[i] ? state_.steerAngle : 0.0f, Vec3::up());
         float turned = std::fmod(info.m_rotation, 2.0f * engine::kPi);
         engine::Quat spin = engine::Quat::angleAxis(turned * engine::kRadToDeg, Vec3::right());

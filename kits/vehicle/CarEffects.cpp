@@ -56,7 +56,8 @@ bool CarEffects::onLooseGround() {
     engine::Collider* ground = hit ? engine::Collider::fromUser(hit->collider) : nullptr;
     if (!ground) return false;
     for (const engine::Renderer* r : ground->object().getComponentsInChildren<engine::Renderer>())
-        if (std::find(dustMaterials.begin(), dustMaterials.end(), r->materialName()) != dustMaterials.end()) return true;
+        if (std::find(dustMaterials.begin(), dustMaterials.end(), r->materialName()) != dustMaterials.end())
+            return true;
     return false;
 }
 
@@ -91,7 +92,8 @@ void CarEffects::lateUpdate() {
         if (sliding) {
             const char* puff = loose_ ? "dust" : "tyre-smoke";
             // Puffs start clear of the road so that their quads do not cut into it.
-            fx->emit(puff, contact + Vec3{0, 0.5f, 0}, forward * -1.0f + Vec3{0, 0.6f, 0}, due(trail.smoke, 40 * slide, dt));
+            fx->emit(puff, contact + Vec3{0, 0.5f, 0}, forward * -1.0f + Vec3{0, 0.6f, 0},
+                     due(trail.smoke, 40 * slide, dt));
             if (!loose_ && (!trail.marked || engine::length(contact - trail.lastMark) >= kMarkSpacing)) {
                 fx->emit("skid", contact + Vec3{0, 0.015f, 0});
                 trail.lastMark = contact;
@@ -107,7 +109,8 @@ void CarEffects::lateUpdate() {
 
     // Exhaust: a steady idle trickle, thicker under load.
     const Vec3 tailpipe = t.localToWorld().transformPoint(exhaust);
-    fx->emit("exhaust", tailpipe, forward * -1.5f, due(exhaustDue_, 6 + 30 * std::clamp(car->engineLoad(), 0.0f, 1.0f), dt));
+    fx->emit("exhaust", tailpipe, forward * -1.5f,
+             due(exhaustDue_, 6 + 30 * std::clamp(car->engineLoad(), 0.0f, 1.0f), dt));
 }
 
 void CarEffects::onCollisionEnter(engine::Collider&) {
@@ -125,7 +128,8 @@ void CarEffects::onCollisionEnter(engine::Collider&) {
     const Vec3 from = object().transform().position() + Vec3{0, 0.3f, 0};
     auto hit = car->physicsWorld()->raycast(from, engine::normalize(velocity), 4.0f, filter);
     if (!hit) return;
-    fx->emit("spark", hit->point, hit->normal * 2.0f + Vec3{0, 1.5f, 0}, std::clamp(static_cast<int>(speed * 0.4f), 6, 60));
+    fx->emit("spark", hit->point, hit->normal * 2.0f + Vec3{0, 1.5f, 0},
+             std::clamp(static_cast<int>(speed * 0.4f), 6, 60));
 }
 
 }  // namespace kits::vehicle

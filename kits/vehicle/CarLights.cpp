@@ -15,7 +15,8 @@ void CarLights::update() {
     for (auto& light : brakeLights) {
         engine::Object* o = light.get();
         if (!o) continue;
-        for (engine::Renderer* r : o->getComponentsInChildren<engine::Renderer>()) r->setMaterial(braking ? brakeMaterial : material);
+        for (engine::Renderer* r : o->getComponentsInChildren<engine::Renderer>())
+            r->setMaterial(braking ? brakeMaterial : material);
     }
 }
 

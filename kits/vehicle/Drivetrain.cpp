@@ -13,7 +13,7 @@ constexpr float kRadPerSecToRpm = 60.0f / (2.0f * engine::kPi);
 struct CurvePoint {
     float x, y;
 };
-constexpr CurvePoint kCurve[] = {{0.0f, 0.50f}, {0.15f, 0.62f}, {0.35f, 0.85f},
+constexpr CurvePoint kCurve[] = {{0.0f, 0.50f},  {0.15f, 0.62f}, {0.35f, 0.85f},
                                  {0.60f, 1.00f}, {0.85f, 0.92f}, {1.00f, 0.78f}};
 
 }  // namespace

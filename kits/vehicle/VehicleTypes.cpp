@@ -49,7 +49,8 @@ void registerVehicleKit(engine::Registry& r) {
         .validate([](const engine::Json& c, engine::FieldCheck& check) {
             // Sizes the wheels cannot work with are bad content, not a car that falls apart.
             const std::string base = check.pointer;
-            for (const char* name : {"wheelRadius", "suspensionRestLength", "suspensionStiffness", "wheelbase", "track"}) {
+            for (const char* name :
+                 {"wheelRadius", "suspensionRestLength", "suspensionStiffness", "wheelbase", "track"}) {
                 if (!c.contains(name) || !c[name].is_number()) continue;
                 if (c[name].get<double>() <= 0) {
                     check.pointer = base + "/" + name;
@@ -59,7 +60,9 @@ void registerVehicleKit(engine::Registry& r) {
             check.pointer = base;
         });
 
-    r.add<CarEffects>("CarEffects").field("exhaust", &CarEffects::exhaust).field("dustMaterials", &CarEffects::dustMaterials);
+    r.add<CarEffects>("CarEffects")
+        .field("exhaust", &CarEffects::exhaust)
+        .field("dustMaterials", &CarEffects::dustMaterials);
 
     r.add<CarLights>("CarLights")
         .field("brakeLights", &CarLights::brakeLights)

@@ -2,13 +2,13 @@
 // engine, with the fitted engine's figures, and times that follow the engines' torque.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -50,8 +50,9 @@ Table runCarTest() {
             t.badLines.push_back(line);
             continue;
         }
-        Row r{w[0], w[1], std::stoi(w[2]), std::stod(w[3]), std::stod(w[4]), w[5] == "-" ? -1 : std::stod(w[5]),
-              std::stod(w[6])};
+        Row r{
+            w[0],           w[1], std::stoi(w[2]), std::stod(w[3]), std::stod(w[4]), w[5] == "-" ? -1 : std::stod(w[5]),
+            std::stod(w[6])};
         t.rows.push_back(r);
     }
     return t;
@@ -65,7 +66,8 @@ const Table& table() {
 TEST(CarTest, OneRowForEveryCarWithEveryShopEngine) {
     const Table& t = table();
     ASSERT_EQ(t.status, 0);
-    EXPECT_EQ(t.header, (std::vector<std::string>{"car", "engine", "price", "speed", "torque", "0-100", "s", "top", "km/h"}));
+    EXPECT_EQ(t.header,
+              (std::vector<std::string>{"car", "engine", "price", "speed", "torque", "0-100", "s", "top", "km/h"}));
     EXPECT_TRUE(t.badLines.empty()) << t.badLines.front();
     std::map<std::string, std::set<std::string>> enginesByCar;
     for (const Row& r : t.rows) EXPECT_TRUE(enginesByCar[r.car].insert(r.engine).second) << r.car << " " << r.engine;

@@ -39,8 +39,9 @@ TEST(Check, RefusesObjectsPastTheWorldsBounds) {
              far + ": /objects/0/children/0: the object is scaled 1e+08 times with its parents' scales (at most 10000)",
              // the scale that overflowed the car's position into NaN
              far + ": /objects/1: the object is scaled 3.4e+38 times with its parents' scales (at most 10000)",
-             far + ": /objects/2: the object reaches 200000 m from the origin with its parents' transforms (the world's "
-                   "bounds are 100000 m)",
+             far +
+                 ": /objects/2: the object reaches 200000 m from the origin with its parents' transforms (the world's "
+                 "bounds are 100000 m)",
              far + ": /objects/3/components/0: a collider 50000 m across with its object's scale (at most 10000 m)",
              // physics fields past their bounds, as from the console
              far + ": /objects/5/components/0/mass: must be from 0.001 to 1000000",

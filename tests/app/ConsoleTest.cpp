@@ -5,14 +5,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/wait.h>
 #include <array>
 #include <csignal>
-#include <initializer_list>
-#include <utility>
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <string>
-#include <sys/wait.h>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -26,7 +26,8 @@ using app_test::RunResult;
 using app_test::tempPath;
 
 RunResult runScript(const std::string& script, const std::string& extraArgs = "") {
-    return app_test::runGame(script, "--prefs :memory: --scene-file " DRIVETOWN_APP_TEST_DATA "/console_scene.json " + extraArgs);
+    return app_test::runGame(
+        script, "--prefs :memory: --scene-file " DRIVETOWN_APP_TEST_DATA "/console_scene.json " + extraArgs);
 }
 
 }  // namespace
@@ -114,24 +115,25 @@ void PrintTo(const BadLine& c, std::ostream* os) { *os << c.name; }
 class ConsoleBadLine : public ::testing::TestWithParam<BadLine> {};
 INSTANTIATE_TEST_SUITE_P(
     Console, ConsoleBadLine,
-    ::testing::Values(BadLine{"UnknownCommand", "frames 1\nfly away\n", "unknown command \"fly\"", 2},      // no such command
-                      BadLine{"NotACount", "frames x\n", "frames takes a count", 1},                     // not a count
-                      BadLine{"MissingObject", "get /Nowhere\n", "no object at /Nowhere", 1},                 // missing object
-                      BadLine{"DisabledButton", "click /Canvas/Disabled\n", "not interactable", 1},            // disabled button
-                      BadLine{"WrongType", "set /Shop ScriptMoney.purch \"lots\"\n", "expected an integer", 1},  // wrong type
-                      BadLine{"UnknownField", "set /Shop ScriptMoney.nope 1\n", "no field \"nope\"", 1},     // unknown field
-                      BadLine{"ReadOnlyField", "get /Rival AIDriver.laps\nset /Rival AIDriver.laps 3\n",
-                              "AIDriver.laps is read-only", 2},  // worked out by the driver
-                      BadLine{"UnknownOperation", "call /Shop ScriptMoney Nope\n", "no operation \"Nope\"", 1},  // unknown op
-                      BadLine{"OutOfRange", "input throttle 3\n", "from -1 to 1", 1},                      // out of range
-                      BadLine{"PastFloatRange", "move /Shop 1e39 0 0\n", "move takes three numbers", 1},   // would be infinity
-                      BadLine{"TooManyFrames", "run 1e30\n", "at most", 1},                          // frame count overflow
-                      BadLine{"UnknownKey", "key jump down\n", "unknown key", 1},                          // unknown key
-                      BadLine{"NotAnInteger", "set-static money.moneyy 1.5\n", "cannot hold", 1},            // not an integer
-                      BadLine{"WrappingPrefsInteger", "set-prefs K 18446744073709551615\n", "out of 32-bit range", 1},  // not -1
-                      BadLine{"InfinitePrefsNumber", "set-prefs K 1e39\n", "out of float range", 1},  // not infinity
-                      BadLine{"WrappingBuildIndex", "load 4294967297\n", "takes a build index", 1},    // not scene 1
-                      BadLine{"BadQuoting", "type /Shop \"unclosed\n", "unterminated", 1}),               // bad quoting
+    ::testing::Values(
+        BadLine{"UnknownCommand", "frames 1\nfly away\n", "unknown command \"fly\"", 2},           // no such command
+        BadLine{"NotACount", "frames x\n", "frames takes a count", 1},                             // not a count
+        BadLine{"MissingObject", "get /Nowhere\n", "no object at /Nowhere", 1},                    // missing object
+        BadLine{"DisabledButton", "click /Canvas/Disabled\n", "not interactable", 1},              // disabled button
+        BadLine{"WrongType", "set /Shop ScriptMoney.purch \"lots\"\n", "expected an integer", 1},  // wrong type
+        BadLine{"UnknownField", "set /Shop ScriptMoney.nope 1\n", "no field \"nope\"", 1},         // unknown field
+        BadLine{"ReadOnlyField", "get /Rival AIDriver.laps\nset /Rival AIDriver.laps 3\n", "AIDriver.laps is read-only",
+                2},  // worked out by the driver
+        BadLine{"UnknownOperation", "call /Shop ScriptMoney Nope\n", "no operation \"Nope\"", 1},  // unknown op
+        BadLine{"OutOfRange", "input throttle 3\n", "from -1 to 1", 1},                            // out of range
+        BadLine{"PastFloatRange", "move /Shop 1e39 0 0\n", "move takes three numbers", 1},         // would be infinity
+        BadLine{"TooManyFrames", "run 1e30\n", "at most", 1},                        // frame count overflow
+        BadLine{"UnknownKey", "key jump down\n", "unknown key", 1},                  // unknown key
+        BadLine{"NotAnInteger", "set-static money.moneyy 1.5\n", "cannot hold", 1},  // not an integer
+        BadLine{"WrappingPrefsInteger", "set-prefs K 18446744073709551615\n", "out of 32-bit range", 1},  // not -1
+        BadLine{"InfinitePrefsNumber", "set-prefs K 1e39\n", "out of float range", 1},  // not infinity
+        BadLine{"WrappingBuildIndex", "load 4294967297\n", "takes a build index", 1},   // not scene 1
+        BadLine{"BadQuoting", "type /Shop \"unclosed\n", "unterminated", 1}),           // bad quoting
     [](const ::testing::TestParamInfo<BadLine>& info) { return std::string(info.param.name); });
 TEST_P(ConsoleBadLine, StopsTheRunWithFileLineAndExitTwo) {
     RunResult r = runScript(GetParam().script);
@@ -163,7 +165,8 @@ RunResult runScriptThenSignal(const std::string& script, const std::string& extr
         dup2(out[1], 1);
         dup2(in[0], 0);
         for (int fd : {out[0], out[1], in[0], in[1]}) close(fd);
-        std::string cmd = std::string("exec ") + DRIVETOWN_EXE + " --headless --script " + (fromStdin ? "-" : scriptPath) +
+        std::string cmd = std::string("exec ") + DRIVETOWN_EXE + " --headless --script " +
+                          (fromStdin ? "-" : scriptPath) +
                           " --scene-file " DRIVETOWN_APP_TEST_DATA "/console_scene.json " + extraArgs + " 2>" + errPath;
         execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
         _exit(127);
@@ -216,14 +219,27 @@ INSTANTIATE_TEST_SUITE_P(
     Console, ConsoleHardLine,
     ::testing::Values(
         // 50,000 levels of brackets: refused at the content files' depth, not a stack overflow
-        HardLine{"DeepNesting", [] { return hardLineText("set-static money.moneyy ", {{50000, '['}, {50000, ']'}}, "\n"); },
+        HardLine{"DeepNesting",
+                 [] {
+                     return hardLineText("set-static money.moneyy ", {{50000, '['}, {50000, ']'}}, "\n");
+                 },
                  "value nested deeper than 512 levels", 2},
         // a long bad word is echoed cut short
-        HardLine{"LongUnknownCommand", [] { return hardLineText("", {{100000, 'x'}}, "\n"); }, "unknown command \"xxxx", 2},
-        HardLine{"LongBadValue", [] { return hardLineText("set-static money.moneyy {", {{100000, 'y'}}, "\n"); },
+        HardLine{"LongUnknownCommand",
+                 [] {
+                     return hardLineText("", {{100000, 'x'}}, "\n");
+                 },
+                 "unknown command \"xxxx", 2},
+        HardLine{"LongBadValue",
+                 [] {
+                     return hardLineText("set-static money.moneyy {", {{100000, 'y'}}, "\n");
+                 },
                  "value is not JSON: {yyy", 2},
         // a line past the reader's bound is a bad line, not an exhausted memory and exit 0
-        HardLine{"OversizedLine", [] { return hardLineText("type /Shop ", {{(1 << 20) + 10, 'a'}}, "\nframes 1\n"); },
+        HardLine{"OversizedLine",
+                 [] {
+                     return hardLineText("type /Shop ", {{(1 << 20) + 10, 'a'}}, "\nframes 1\n");
+                 },
                  "line longer than 1048576 bytes", 2},
         // physics fields outside their bounds, which would turn the body's position into NaN
         HardLine{"HugeVelocity", [] { return std::string("set /Crate Rigidbody.velocity [1e38, 0, 0]\n"); },
@@ -260,7 +276,8 @@ TEST(Console, RefusedStoreIsLeftUntouchedAndTheRunSaysWhatItLost) {
     app_test::FreshStore store("other-program.db");
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(store.path.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE photos(id INTEGER PRIMARY KEY, name TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE photos(id INTEGER PRIMARY KEY, name TEXT)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
     sqlite3_close(db);
     auto bytes = [&] {
         std::ifstream in(store.path, std::ios::binary);
@@ -268,8 +285,9 @@ TEST(Console, RefusedStoreIsLeftUntouchedAndTheRunSaysWhatItLost) {
     };
     const std::string before = bytes();
 
-    RunResult r = app_test::runGame("set-prefs Custom 12\nframes 1\n",
-                                    "--prefs " + store.path + " --scene-file " DRIVETOWN_APP_TEST_DATA "/console_scene.json");
+    RunResult r =
+        app_test::runGame("set-prefs Custom 12\nframes 1\n",
+                          "--prefs " + store.path + " --scene-file " DRIVETOWN_APP_TEST_DATA "/console_scene.json");
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("holds other tables and no preferences"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(" not saved: preferences store " + store.path), std::string::npos) << r.err;

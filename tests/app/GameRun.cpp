@@ -42,7 +42,8 @@ RunResult runWithScript(const std::string& script, const std::string& before, co
     std::string scriptPath = tempPath("script.txt");
     std::ofstream(scriptPath) << script;
     std::string errPath = tempPath("stderr.txt");
-    std::string cmd = std::string(DRIVETOWN_EXE) + " " + before + " --script " + scriptPath + " " + after + " 2>" + errPath;
+    std::string cmd =
+        std::string(DRIVETOWN_EXE) + " " + before + " --script " + scriptPath + " " + after + " 2>" + errPath;
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;

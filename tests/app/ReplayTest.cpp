@@ -50,52 +50,54 @@ TEST(Replay, ARecordedRaceReplaysToTheSameCarsBalanceAndFrame) {
     ASSERT_EQ(app_test::runGame("set-prefs MoneyBalance 4321\n", "--prefs " + store.path).status, 0);
     std::string queries = "vehicle\nget vehicle\nstatic money.moneyy\nprefs MoneyBalance\n";
     for (int i = 1; i <= 7; ++i) queries += "get /Opponents/Ai" + std::to_string(i) + "/Car\n";
-    expectSameEnd("frames 2\n"
-                  "click /Canvas/Hud/LevelPanel/normalButton\n"
-                  "click /Canvas/Hud/LevelPanel/StartButton\n"
-                  "run 5.5\n"
-                  "input throttle 1\n"
-                  "run 3\n"
-                  "input steer 0.4\n"
-                  "run 1.5\n"
-                  "input steer -0.2\n"
-                  "key reset down\n"
-                  "frames 1\n"
-                  "key reset up\n"
-                  "run 2\n"
-                  "move vehicle 0 1 -200\n"
-                  "run 1\n",
-                  queries, "--prefs " + store.path + " --scene 4", "race");
+    expectSameEnd(
+        "frames 2\n"
+        "click /Canvas/Hud/LevelPanel/normalButton\n"
+        "click /Canvas/Hud/LevelPanel/StartButton\n"
+        "run 5.5\n"
+        "input throttle 1\n"
+        "run 3\n"
+        "input steer 0.4\n"
+        "run 1.5\n"
+        "input steer -0.2\n"
+        "key reset down\n"
+        "frames 1\n"
+        "key reset up\n"
+        "run 2\n"
+        "move vehicle 0 1 -200\n"
+        "run 1\n",
+        queries, "--prefs " + store.path + " --scene 4", "race");
 }
 
 // A hunt on foot: out of the car, walking, shooting a magazine empty and reloading.
 TEST(Replay, ARecordedHuntWithShootingReplaysToTheSameEnd) {
     app_test::FreshStore store("replay_hunt.db");
-    expectSameEnd("run 2.5\n"
-                  "click /Canvas/Banner25/Start\n"
-                  "run 3.1\n"
-                  "input throttle 1\n"
-                  "run 2\n"
-                  "input throttle 0\n"
-                  "input brake 1\n"
-                  "run 1\n"
-                  "key exit down\n"
-                  "frames 2\n"
-                  "key exit up\n"
-                  "run 1\n"
-                  "input walk-y 1\n"
-                  "run 1\n"
-                  "key fire down\n"
-                  "run 2\n"
-                  "key fire up\n"
-                  "input walk-x 0.5\n"
-                  "key reload down\n"
-                  "frames 1\n"
-                  "key reload up\n"
-                  "run 2\n",
-                  "get /FullPlayer/Player\nget /FullPlayer/Player/Gun Weapon\nget vehicle\nstatic Zombie.ZombieCOUNT\n"
-                  "static money.moneyy\nfind tag Zombie\n",
-                  "--prefs " + store.path + " --scene 3", "hunt");
+    expectSameEnd(
+        "run 2.5\n"
+        "click /Canvas/Banner25/Start\n"
+        "run 3.1\n"
+        "input throttle 1\n"
+        "run 2\n"
+        "input throttle 0\n"
+        "input brake 1\n"
+        "run 1\n"
+        "key exit down\n"
+        "frames 2\n"
+        "key exit up\n"
+        "run 1\n"
+        "input walk-y 1\n"
+        "run 1\n"
+        "key fire down\n"
+        "run 2\n"
+        "key fire up\n"
+        "input walk-x 0.5\n"
+        "key reload down\n"
+        "frames 1\n"
+        "key reload up\n"
+        "run 2\n",
+        "get /FullPlayer/Player\nget /FullPlayer/Player/Gun Weapon\nget vehicle\nstatic Zombie.ZombieCOUNT\n"
+        "static money.moneyy\nfind tag Zombie\n",
+        "--prefs " + store.path + " --scene 3", "hunt");
 }
 
 // Two minutes of window play, the worst case for size: a new frame length every frame and a
@@ -136,7 +138,8 @@ TEST(Replay, EveryKindOfChangeSurvivesTheFile) {
     r.viewFrom = 3;
     r.frameCount = 5;
     r.endDigest = 99;
-    r.stored = {{"MoneyBalance", engine::PrefsStore::ValueType::Int, -5, 0}, {"Gain", engine::PrefsStore::ValueType::Float, 0, 0.25f}};
+    r.stored = {{"MoneyBalance", engine::PrefsStore::ValueType::Int, -5, 0},
+                {"Gain", engine::PrefsStore::ValueType::Float, 0, 0.25f}};
     engine::Input::State in;
     in.axes[2] = -0.3f;
     in.axes[0] = -0.0f;

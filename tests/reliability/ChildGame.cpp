@@ -35,8 +35,9 @@ ChildGame::ChildGame(const Setup& setup) {
             setrlimit(RLIMIT_FSIZE, &limit);
         }
         std::string script = setup.script.empty() ? "-" : setup.script;
-        execl(DRIVETOWN_EXE, DRIVETOWN_EXE, "--headless", "--script", script.c_str(), "--settings", ":memory:", "--prefs", setup.prefs.c_str(),
-              "--scene-file", RELIABILITY_DATA "/wallet.json", static_cast<char*>(nullptr));
+        execl(DRIVETOWN_EXE, DRIVETOWN_EXE, "--headless", "--script", script.c_str(), "--settings",
+              ":memory:", "--prefs", setup.prefs.c_str(), "--scene-file", RELIABILITY_DATA "/wallet.json",
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     close(in[0]);
@@ -133,8 +134,7 @@ int ChildGame::wait() {
     while (readSome(1000))
         if (now() > end) ::kill(pid_, SIGKILL);
     int st = 0;
-    while (waitpid(pid_, &st, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid_, &st, 0) < 0 && errno == EINTR) {}
     status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
     return status_;
 }

@@ -85,8 +85,7 @@ bool FaultFolder::setReadOnly(bool on) {
     // Root writes through permission bits: no read-only folder to be had.
     if (on && geteuid() == 0) return false;
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(path_, ec))
-        chmod(e.path().c_str(), on ? 0444 : 0644);
+    for (const auto& e : std::filesystem::directory_iterator(path_, ec)) chmod(e.path().c_str(), on ? 0444 : 0644);
     return chmod(path_.c_str(), on ? 0555 : 0755) == 0;
 }
 
@@ -101,8 +100,7 @@ void FaultFolder::setFull(bool on, pid_t game) {
         std::vector<char> block(64 * 1024, 'x');
         // Big blocks first, then single bytes for the last partial page.
         for (size_t size : {block.size(), size_t{1}})
-            while (write(fd, block.data(), size) == static_cast<ssize_t>(size)) {
-            }
+            while (write(fd, block.data(), size) == static_cast<ssize_t>(size)) {}
         close(fd);
         return;
     }

@@ -170,7 +170,8 @@ TEST_F(StoreFaults, ChangesLostAtExitAreCountedNamedAndFailTheRun) {
         game.closeInput();
         EXPECT_EQ(game.wait(), 1) << game.err();
         const std::string why = folder.onTmpfs() ? "disk full" : "file size limit reached";
-        EXPECT_NE(game.err().find("1 change was not saved to " + prefs() + ": " + why), std::string::npos) << game.err();
+        EXPECT_NE(game.err().find("1 change was not saved to " + prefs() + ": " + why), std::string::npos)
+            << game.err();
     }
     folder.setFull(false, -1);
     EXPECT_EQ(storedBalance(), 500);

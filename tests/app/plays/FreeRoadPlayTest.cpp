@@ -17,7 +17,8 @@ using nlohmann::json;
 
 double dist(const json& a, const json& b) {
     double s = 0;
-    for (int i = 0; i < 3; ++i) s += (a[i].get<double>() - b[i].get<double>()) * (a[i].get<double>() - b[i].get<double>());
+    for (int i = 0; i < 3; ++i)
+        s += (a[i].get<double>() - b[i].get<double>()) * (a[i].get<double>() - b[i].get<double>());
     return std::sqrt(s);
 }
 

@@ -39,32 +39,42 @@ TEST(GaragePlay, AnEngineBoughtAndFittedStaysAfterARestartAndThePriceLeavesTheBa
 
     // First run: money in the store, then buy, fit, choose the engine model; a dearer engine
     // is refused.
-    RunResult first = app_test::runGame(
-        "set-prefs MoneyBalance " + std::to_string(kStartMoney) + "\n"
-        "frames 30\n"
-        "click /Canvas/NavBar/ShopButton\n"
-        "frames 2\n"
-        "events on\n"
-        "click " + kCard + "BuyButton\n"
-        "events off\n"
-        "frames 2\n"
-        "get " + kCard + "BuyButton\n"
-        "click " + kCard + "FitButton\n"
-        "click /Canvas/Shop/Hood/Model2\n"
-        "frames 2\n"
-        "vehicle\n"
-        "get /Canvas/CarPanel/SpeedText Text.text\n"
-        "click " + kShop + "Engine14/BuyButton\n"
-        "frames 2\n"
-        "get /Canvas/NotEnough\n"
-        "click /Canvas/NotEnough/Box/OkButton\n"
-        "frames 2\n"
-        "get /Canvas/NotEnough\n"
-        "click " + kShop + "Engine14/BuyButton\n"
-        "frames 2\n"
-        "get /Canvas/NotEnough\n"
-        "prefs MoneyBalance\n",
-        store.args(1));
+    RunResult first = app_test::runGame("set-prefs MoneyBalance " + std::to_string(kStartMoney) +
+                                            "\n"
+                                            "frames 30\n"
+                                            "click /Canvas/NavBar/ShopButton\n"
+                                            "frames 2\n"
+                                            "events on\n"
+                                            "click " +
+                                            kCard +
+                                            "BuyButton\n"
+                                            "events off\n"
+                                            "frames 2\n"
+                                            "get " +
+                                            kCard +
+                                            "BuyButton\n"
+                                            "click " +
+                                            kCard +
+                                            "FitButton\n"
+                                            "click /Canvas/Shop/Hood/Model2\n"
+                                            "frames 2\n"
+                                            "vehicle\n"
+                                            "get /Canvas/CarPanel/SpeedText Text.text\n"
+                                            "click " +
+                                            kShop +
+                                            "Engine14/BuyButton\n"
+                                            "frames 2\n"
+                                            "get /Canvas/NotEnough\n"
+                                            "click /Canvas/NotEnough/Box/OkButton\n"
+                                            "frames 2\n"
+                                            "get /Canvas/NotEnough\n"
+                                            "click " +
+                                            kShop +
+                                            "Engine14/BuyButton\n"
+                                            "frames 2\n"
+                                            "get /Canvas/NotEnough\n"
+                                            "prefs MoneyBalance\n",
+                                        store.args(1));
     ASSERT_EQ(first.status, 0) << first.err;
     auto v = first.values();
     ASSERT_EQ(v.size(), 7u);
@@ -89,30 +99,34 @@ TEST(GaragePlay, AnEngineBoughtAndFittedStaysAfterARestartAndThePriceLeavesTheBa
         "get /Canvas/CarPanel/TorqueText Text.text\n"
         "click /Canvas/NavBar/ShopButton\n"
         "frames 2\n"
-        "get " + kCard + "FitButton\n"
-        "get " + kCard + "BuyButton\n"
-        "get /Garage/Stand/Car0/Engines/Engine2 Renderer.enabled\n"
-        "get /Garage/Stand/Car0/Engines/Engine0 Renderer.enabled\n"
-        "get /Canvas/TopBar/Balance Text.text\n"
-        "click /Canvas/CarPanel/NextButton\n"
-        "click /Canvas/CarPanel/PrevButton\n"
-        "get /Canvas/CarPanel/TorqueText Text.text\n"
-        "get /Canvas/LoadingPanel\n"
-        "click /Canvas/NavBar/PlayButton\n"
-        "get /Canvas/Shop\n"
-        "frames 1\n"  // the mode list builds its cards on its first frame
-        "events on\n"
-        "click /Canvas/Modes/View/Content/Desert/Go\n"
-        "get /Canvas/LoadingPanel\n"
-        "get /GarageManager CharacterSelector\n"
-        "run 0.5\n"
-        "time\n"
-        "run 2\n"
-        "events off\n"
-        "time\n"
-        "vehicle\n"
-        "prefs MoneyBalance\n"
-        "prefs engine_uaz\n",
+        "get " +
+            kCard +
+            "FitButton\n"
+            "get " +
+            kCard +
+            "BuyButton\n"
+            "get /Garage/Stand/Car0/Engines/Engine2 Renderer.enabled\n"
+            "get /Garage/Stand/Car0/Engines/Engine0 Renderer.enabled\n"
+            "get /Canvas/TopBar/Balance Text.text\n"
+            "click /Canvas/CarPanel/NextButton\n"
+            "click /Canvas/CarPanel/PrevButton\n"
+            "get /Canvas/CarPanel/TorqueText Text.text\n"
+            "get /Canvas/LoadingPanel\n"
+            "click /Canvas/NavBar/PlayButton\n"
+            "get /Canvas/Shop\n"
+            "frames 1\n"  // the mode list builds its cards on its first frame
+            "events on\n"
+            "click /Canvas/Modes/View/Content/Desert/Go\n"
+            "get /Canvas/LoadingPanel\n"
+            "get /GarageManager CharacterSelector\n"
+            "run 0.5\n"
+            "time\n"
+            "run 2\n"
+            "events off\n"
+            "time\n"
+            "vehicle\n"
+            "prefs MoneyBalance\n"
+            "prefs engine_uaz\n",
         store.args(1));
     ASSERT_EQ(second.status, 0) << second.err;
     v = second.values();
@@ -152,25 +166,45 @@ TEST(GaragePlay, AFlungShopListRestsOnACardThatGrowsAndSellsItsEngine) {
         "click /Canvas/NavBar/ShopButton\n"
         "frames 1\n"
         "drag /Canvas/Shop/View start\n"
-        "set " + kList + " RectTransform.anchoredPosition [-1100, 0]\n"
-        "frames 1\n"
-        "drag /Canvas/Shop/View end -1500\n"
-        "frames 1\n"
-        "get " + kList + " RectTransform.anchoredPosition\n"
-        "run 3\n"
-        "get " + kList + " SnapScrolling.selectedPanID\n"
-        "get " + kList + " RectTransform.anchoredPosition\n"
-        "get /Canvas/Shop/View ScrollView.inertia\n"
-        "get " + kShop + "Engine6\n"
-        "get " + kShop + "Engine7\n"
-        "get " + kShop + "Engine8\n"
-        "get " + kShop + "Engine7/Name Text.text\n"
-        "click " + kShop + "Engine7/BuyButton\n"
-        "frames 2\n"
-        "click " + kShop + "Engine7/FitButton\n"
-        "vehicle\n"
-        "prefs engine_priora\n"
-        "prefs MoneyBalance\n",
+        "set " +
+            kList +
+            " RectTransform.anchoredPosition [-1100, 0]\n"
+            "frames 1\n"
+            "drag /Canvas/Shop/View end -1500\n"
+            "frames 1\n"
+            "get " +
+            kList +
+            " RectTransform.anchoredPosition\n"
+            "run 3\n"
+            "get " +
+            kList +
+            " SnapScrolling.selectedPanID\n"
+            "get " +
+            kList +
+            " RectTransform.anchoredPosition\n"
+            "get /Canvas/Shop/View ScrollView.inertia\n"
+            "get " +
+            kShop +
+            "Engine6\n"
+            "get " +
+            kShop +
+            "Engine7\n"
+            "get " +
+            kShop +
+            "Engine8\n"
+            "get " +
+            kShop +
+            "Engine7/Name Text.text\n"
+            "click " +
+            kShop +
+            "Engine7/BuyButton\n"
+            "frames 2\n"
+            "click " +
+            kShop +
+            "Engine7/FitButton\n"
+            "vehicle\n"
+            "prefs engine_priora\n"
+            "prefs MoneyBalance\n",
         "--prefs :memory: --scene 1");
     ASSERT_EQ(run.status, 0) << run.err;
     auto v = run.values();
@@ -202,7 +236,8 @@ TEST(GaragePlay, EveryBuiltCardIsWiredToItsOwnEngineOrMode) {
                   "/FitButton Button.onClick\n";
     }
     script += "click /Canvas/NavBar/PlayButton\nframes 1\n";
-    for (const char* mode : modes) script += std::string("get /Canvas/Modes/View/Content/") + mode + "/Go Button.onClick\n";
+    for (const char* mode : modes)
+        script += std::string("get /Canvas/Modes/View/Content/") + mode + "/Go Button.onClick\n";
     RunResult run = app_test::runGame(script, "--prefs :memory: --scene 1");
     ASSERT_EQ(run.status, 0) << run.err;
     auto v = run.values();

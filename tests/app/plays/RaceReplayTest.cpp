@@ -19,9 +19,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <numbers>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,8 +43,14 @@ const std::string kFiguresFile = kDataDir + "/race_to_the_finish.json";
 const char* kGameArgs = "--prefs :memory: --scene 4";
 
 // The player's car (a fresh store's choice) and the opponents'.
-const char* kCars[] = {"/Car0",             "/Opponents/Ai1/Car", "/Opponents/Ai2/Car", "/Opponents/Ai3/Car",
-                       "/Opponents/Ai4/Car", "/Opponents/Ai5/Car", "/Opponents/Ai6/Car", "/Opponents/Ai7/Car"};
+const char* kCars[] = {"/Car0",
+                       "/Opponents/Ai1/Car",
+                       "/Opponents/Ai2/Car",
+                       "/Opponents/Ai3/Car",
+                       "/Opponents/Ai4/Car",
+                       "/Opponents/Ai5/Car",
+                       "/Opponents/Ai6/Car",
+                       "/Opponents/Ai7/Car"};
 const char* kDrivers[] = {"/Opponents/Ai1/Driver", "/Opponents/Ai2/Driver", "/Opponents/Ai3/Driver",
                           "/Opponents/Ai4/Driver", "/Opponents/Ai5/Driver", "/Opponents/Ai6/Driver",
                           "/Opponents/Ai7/Driver"};
@@ -196,7 +202,8 @@ void expectPose(const json& got, const json& want, const std::string& what) {
     for (const char* key : {"position", "rotation"})
         for (size_t i = 0; i < 3; ++i) {
             const double tolerance = key[0] == 'p' ? 1e-3 : 1e-2;
-            EXPECT_NEAR(got[key][i].get<double>(), want[key][i].get<double>(), tolerance) << what << " " << key << "[" << i << "]";
+            EXPECT_NEAR(got[key][i].get<double>(), want[key][i].get<double>(), tolerance)
+                << what << " " << key << "[" << i << "]";
         }
 }
 

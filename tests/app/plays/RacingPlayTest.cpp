@@ -15,15 +15,14 @@
 
 namespace {
 
-using app_test::RunResult;
 using app_test::kLapOfThePlayer;
+using app_test::RunResult;
 using nlohmann::json;
 
 // The store of this file's runs.
 struct RacingStore : app_test::FreshStore {
     RacingStore() : app_test::FreshStore("racing_play.db") {}
 };
-
 
 // Prizes at the top level by place 1 to 8.
 const int kHardPrizes[8] = {7500, 6700, 5900, 5100, 4300, 3500, 2700, 1900};
@@ -32,47 +31,47 @@ const int kHardPrizes[8] = {7500, 6700, 5900, 5100, 4300, 3500, 2700, 1900};
 
 TEST(RacingPlay, ChooseTheTopLevelRaceAndWinThePrizeForTheCountedPlace) {
     RacingStore store;
-    RunResult r = app_test::runGame(
-        std::string("events on\n"
-                    "frames 2\n"
-                    // 0-1: a new process has no level; the countdown waits for Start.
-                    "static AIDIFFICULT.Difficult\n"
-                    "get /Canvas/Hud/Countdown Text.text\n"
-                    "click /Canvas/Hud/LevelPanel/hardButton\n"
-                    "click /Canvas/Hud/LevelPanel/StartButton\n"
-                    // 2-3: the level, on the opponents too.
-                    "static AIDIFFICULT.Difficult\n"
-                    "get /Opponents/Ai7/Car CarController.maxSpeed\n"
-                    "run 6\n"
-                    // 4-6: the countdown is over: the gate is gone and the player may drive.
-                    "get /Track/StartGate\n"
-                    "get /Canvas/Hud/Countdown Text.text\n"
-                    "vehicle\n"
-                    // A lap of the leading opponent.
-                    "run 72\n") +
-            kLapOfThePlayer +
-            // 7-13: the opponents have lapped; the counted place, the finish display, the
-            // prize, the balance and the store.
-            "get /Opponents/Ai1/Driver AIDriver.laps\n"
-            "get /Race/Triggers/Counter TriggerNumRacing.Num\n"
-            "get /Canvas/FinishPanel/Place Text.text\n"
-            "get /Canvas/FinishPanel\n"
-            "get /Canvas/FinishPanel/Prize Text.text\n"
-            "static money.moneyy\n"
-            "prefs MoneyBalance\n" +
-            // 14-15: a second run down the straight pays nothing more.
-            kLapOfThePlayer +
-            "static money.moneyy\n"
-            "get /Race/Triggers\n"
-            // 16-17: back to the garage; the balance is kept, and so is the level when the
-            // race is loaded again.
-            "click /Canvas/FinishPanel/MenuButton\n"
-            "run 1\n"
-            "prefs MoneyBalance\n"
-            "load 4\n"
-            "frames 2\n"
-            "static AIDIFFICULT.Difficult\n",
-        "--prefs " + store.path + " --scene 4");
+    RunResult r =
+        app_test::runGame(std::string("events on\n"
+                                      "frames 2\n"
+                                      // 0-1: a new process has no level; the countdown waits for Start.
+                                      "static AIDIFFICULT.Difficult\n"
+                                      "get /Canvas/Hud/Countdown Text.text\n"
+                                      "click /Canvas/Hud/LevelPanel/hardButton\n"
+                                      "click /Canvas/Hud/LevelPanel/StartButton\n"
+                                      // 2-3: the level, on the opponents too.
+                                      "static AIDIFFICULT.Difficult\n"
+                                      "get /Opponents/Ai7/Car CarController.maxSpeed\n"
+                                      "run 6\n"
+                                      // 4-6: the countdown is over: the gate is gone and the player may drive.
+                                      "get /Track/StartGate\n"
+                                      "get /Canvas/Hud/Countdown Text.text\n"
+                                      "vehicle\n"
+                                      // A lap of the leading opponent.
+                                      "run 72\n") +
+                              kLapOfThePlayer +
+                              // 7-13: the opponents have lapped; the counted place, the finish display, the
+                              // prize, the balance and the store.
+                              "get /Opponents/Ai1/Driver AIDriver.laps\n"
+                              "get /Race/Triggers/Counter TriggerNumRacing.Num\n"
+                              "get /Canvas/FinishPanel/Place Text.text\n"
+                              "get /Canvas/FinishPanel\n"
+                              "get /Canvas/FinishPanel/Prize Text.text\n"
+                              "static money.moneyy\n"
+                              "prefs MoneyBalance\n" +
+                              // 14-15: a second run down the straight pays nothing more.
+                              kLapOfThePlayer +
+                              "static money.moneyy\n"
+                              "get /Race/Triggers\n"
+                              // 16-17: back to the garage; the balance is kept, and so is the level when the
+                              // race is loaded again.
+                              "click /Canvas/FinishPanel/MenuButton\n"
+                              "run 1\n"
+                              "prefs MoneyBalance\n"
+                              "load 4\n"
+                              "frames 2\n"
+                              "static AIDIFFICULT.Difficult\n",
+                          "--prefs " + store.path + " --scene 4");
     ASSERT_EQ(r.status, 0) << r.err;
     auto v = r.values();
     ASSERT_EQ(v.size(), 18u) << r.err;
@@ -154,9 +153,10 @@ TEST(RacingPlay, StartReleasesEveryoneTogetherAndFixesTheLevel) {
     constexpr int kFramesWatched = 16;
     std::string watch;
     for (int i = 0; i < kFramesWatched; ++i)
-        watch += "frames 1\n"
-                 "get /Opponents/Ai7/Car CarController.canControl\n"
-                 "get /Track/StartGate\n";
+        watch +=
+            "frames 1\n"
+            "get /Opponents/Ai7/Car CarController.canControl\n"
+            "get /Track/StartGate\n";
     RunResult r = app_test::runGame(
         "frames 2\n"
         // 0-2: no Start before a level; the countdown waits for it.
@@ -209,9 +209,9 @@ TEST(RacingPlay, StartReleasesEveryoneTogetherAndFixesTheLevel) {
 // the straight back from the hairpin (run south).
 TEST(RacingPlay, ResetFromOffTheCircuitLandsOnTheCentreLine) {
     struct Case {
-        double x, z;          // where the car is put, 50 m off the track
-        double lineX;         // the straight's centre line
-        double heading;       // the race's direction there, degrees
+        double x, z;     // where the car is put, 50 m off the track
+        double lineX;    // the straight's centre line
+        double heading;  // the race's direction there, degrees
     };
     const Case cases[] = {{-50, 0, 0, 0}, {100, 330, 50, 180}};
     for (const Case& c : cases) {
@@ -246,11 +246,12 @@ TEST(RacingPlay, FlatOutWithTheWheelHeldTheCarStaysOnTheCircuit) {
     for (int i = 0; i < 8; ++i) script += "run 1\nvehicle\n";
     script += "input steer -1\n";
     for (int i = 0; i < 12; ++i) script += "run 0.25\nvehicle\n";
-    script += "input steer 0\n"
-              "move vehicle -5 1 100\n"
-              "set vehicle CarController.maxSpeed 400\n"
-              "frames 1\n"
-              "set vehicle Rigidbody.velocity [-111,0,0]\n";
+    script +=
+        "input steer 0\n"
+        "move vehicle -5 1 100\n"
+        "set vehicle CarController.maxSpeed 400\n"
+        "frames 1\n"
+        "set vehicle Rigidbody.velocity [-111,0,0]\n";
     for (int i = 0; i < 12; ++i) script += "run 0.125\nvehicle\n";
     RunResult r = app_test::runGame(script, "--prefs :memory: --scene 4");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -260,7 +261,8 @@ TEST(RacingPlay, FlatOutWithTheWheelHeldTheCarStaysOnTheCircuit) {
     for (size_t i = 0; i < v.size(); ++i) {
         const auto& p = v[i]["position"];
         if (i < 20) widest = std::max(widest, std::fabs(p[0].get<double>()));
-        ASSERT_LT(std::fabs(p[0].get<double>()), 25.0) << (i < 20 ? "driven" : "thrown") << ", sample " << i << ": " << p;
+        ASSERT_LT(std::fabs(p[0].get<double>()), 25.0)
+            << (i < 20 ? "driven" : "thrown") << ", sample " << i << ": " << p;
         ASSERT_GT(p[1].get<double>(), -1.0) << "sample " << i << ": " << p;
     }
     EXPECT_GT(widest, 12.0) << "the drive reached the barrier";

@@ -16,7 +16,6 @@ namespace {
 using app_test::RunResult;
 using nlohmann::json;
 
-
 struct TempSettings {
     TempSettings() { std::remove(path.c_str()); }
     ~TempSettings() { std::remove(path.c_str()); }
@@ -39,9 +38,10 @@ struct SettingRow {
 const SettingRow kRows[] = {
     {"quality", "pick /Canvas/Settings/Quality 0", "get /Canvas/Settings/Quality Dropdown.value", 0, 0},
     {"shadows", "pick /Canvas/Settings/Shadows 0", "get /Canvas/Settings/Shadows Dropdown.value", 0, false},
-    {"masterVolume", "slide /Canvas/Settings/MasterVolume 0.5", "get /Canvas/Settings/MasterVolume Slider.value", 0.5, 0.5},
-    {"effectsVolume", "slide /Canvas/Settings/EffectsVolume 0.25", "get /Canvas/Settings/EffectsVolume Slider.value", 0.25,
-     0.25},
+    {"masterVolume", "slide /Canvas/Settings/MasterVolume 0.5", "get /Canvas/Settings/MasterVolume Slider.value", 0.5,
+     0.5},
+    {"effectsVolume", "slide /Canvas/Settings/EffectsVolume 0.25", "get /Canvas/Settings/EffectsVolume Slider.value",
+     0.25, 0.25},
     {"engineVolume", "slide /Canvas/Settings/EngineVolume 0", "get /Canvas/Settings/EngineVolume Slider.value", 0, 0},
     {"fullscreen", "click /Canvas/Settings/Fullscreen", "get /Canvas/Settings/Fullscreen Text.text", "On", true},
     {"vsync", "click /Canvas/Settings/Vsync", "get /Canvas/Settings/Vsync Text.text", "Off", false},
@@ -90,7 +90,8 @@ TEST(SettingsPlay, TheCommandLineHoldsForItsRunOnlyAndTheScreenShowsWhatIsInForc
 TEST(SettingsPlay, ADamagedFileIsReportedAndTheGamePlaysOnTheDefaults) {
     TempSettings file;
     std::ofstream(file.path) << "{\"quality\": ";
-    RunResult r = app_test::runGame(std::string(kOpenSettings) + "get /Canvas/Settings/Quality Dropdown.value\n", file.args());
+    RunResult r =
+        app_test::runGame(std::string(kOpenSettings) + "get /Canvas/Settings/Quality Dropdown.value\n", file.args());
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("damaged"), std::string::npos) << r.err;
     EXPECT_EQ(r.values(), (std::vector<json>{1}));

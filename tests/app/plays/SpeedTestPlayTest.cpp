@@ -34,58 +34,58 @@ int rewardFor(float runTime) { return static_cast<int>(1.0f / runTime * 15000.0f
 TEST(SpeedTestPlay, TheTimeToTheTargetIsPaidOnceAndAReloadStartsANewRun) {
     SpeedTestStore store;
     const std::string script = std::string(
-        "frames 2\n"
-        "type /Canvas/Target/Field 060\n"
-        "frames 1\n"
-        // 0-2: the target is read and written back plain; nothing to collect yet.
-        "get /Canvas/Target/Field InputField.text\n"
-        "get /SpeedTest TestSpeed.mspeed\n"
-        "get /Canvas/Collect\n"
-        "input throttle 1\n"
-        "run 1\n") +
-        kCollectActions +  // pressed early: no pay, and the run goes on
-        "run 11\n"
-        // 3-7: frozen at the target, in yellow, the car no longer takes the throttle, and
-        // the collect button is up.
-        "get /Timer Timer\n"
-        "get /Canvas/Time Text\n"
-        "vehicle\n"
-        "get /Canvas/Collect\n"
-        "static money.moneyy\n"
-        "run 2\n"
-        // 8-9: two seconds on, the clock and the run time stand still.
-        "get /Canvas/Time Text.text\n"
-        "get /Timer Timer.timer\n"
-        "click /Canvas/Collect\n"
-        "frames 2\n"
-        // 10-15: paid and shown; the button is down.
-        "static Timer.nagr\n"
-        "get /Canvas/Result/Reward Text.text\n"
-        "get /Canvas/Result/Time Text.text\n"
-        "get /Canvas/Money Text.text\n"
-        "prefs MoneyBalance\n"
-        "get /Canvas/Collect\n" +
-        kCollectActions + kCollectActions +  // and again: nothing more
-        "frames 2\n"
-        // 16: still one reward.
-        "static money.moneyy\n"
-        // A new run: the clock starts again and its target pays again (a scene change lets
-        // go of every input).
-        "load 5\n"
-        "frames 2\n"
-        "type /Canvas/Target/Field 60\n"
-        "input throttle 1\n"
-        // 17-18: nothing reached and nothing to collect yet.
-        "get /Timer Timer\n"
-        "get /Canvas/Collect\n"
-        "run 12\n"
-        // 19: the second run's time to the target.
-        "get /Timer Timer.timer\n"
-        "click /Canvas/Collect\n"
-        "frames 2\n"
-        // 20-21: the second reward on top of the first.
-        "static Timer.nagr\n"
-        "prefs MoneyBalance\n";
+                                   "frames 2\n"
+                                   "type /Canvas/Target/Field 060\n"
+                                   "frames 1\n"
+                                   // 0-2: the target is read and written back plain; nothing to collect yet.
+                                   "get /Canvas/Target/Field InputField.text\n"
+                                   "get /SpeedTest TestSpeed.mspeed\n"
+                                   "get /Canvas/Collect\n"
+                                   "input throttle 1\n"
+                                   "run 1\n") +
+                               kCollectActions +  // pressed early: no pay, and the run goes on
+                               "run 11\n"
+                               // 3-7: frozen at the target, in yellow, the car no longer takes the throttle, and
+                               // the collect button is up.
+                               "get /Timer Timer\n"
+                               "get /Canvas/Time Text\n"
+                               "vehicle\n"
+                               "get /Canvas/Collect\n"
+                               "static money.moneyy\n"
+                               "run 2\n"
+                               // 8-9: two seconds on, the clock and the run time stand still.
+                               "get /Canvas/Time Text.text\n"
+                               "get /Timer Timer.timer\n"
+                               "click /Canvas/Collect\n"
+                               "frames 2\n"
+                               // 10-15: paid and shown; the button is down.
+                               "static Timer.nagr\n"
+                               "get /Canvas/Result/Reward Text.text\n"
+                               "get /Canvas/Result/Time Text.text\n"
+                               "get /Canvas/Money Text.text\n"
+                               "prefs MoneyBalance\n"
+                               "get /Canvas/Collect\n" +
+                               kCollectActions + kCollectActions +  // and again: nothing more
+                               "frames 2\n"
+                               // 16: still one reward.
+                               "static money.moneyy\n"
+                               // A new run: the clock starts again and its target pays again (a scene change lets
+                               // go of every input).
+                               "load 5\n"
+                               "frames 2\n"
+                               "type /Canvas/Target/Field 60\n"
+                               "input throttle 1\n"
+                               // 17-18: nothing reached and nothing to collect yet.
+                               "get /Timer Timer\n"
+                               "get /Canvas/Collect\n"
+                               "run 12\n"
+                               // 19: the second run's time to the target.
+                               "get /Timer Timer.timer\n"
+                               "click /Canvas/Collect\n"
+                               "frames 2\n"
+                               // 20-21: the second reward on top of the first.
+                               "static Timer.nagr\n"
+                               "prefs MoneyBalance\n";
     RunResult r = app_test::runGame(script, "--prefs " + store.path + " --scene 5");
     ASSERT_EQ(r.status, 0) << r.err;
     auto v = r.values();

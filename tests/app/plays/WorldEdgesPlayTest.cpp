@@ -78,11 +78,11 @@ std::string edgeScript(const Scene& scene, const Edge& edge) {
     std::ostringstream s;
     s << "frames 2\n"
       // The speed test takes the controls away once its target is reached; set it out of reach.
-      << (scene.index == 5 ? "set /SpeedTest TestSpeed.mspeed 1000\n" : "")
-      << "move vehicle " << x << " 1 " << z << "\n"
+      << (scene.index == 5 ? "set /SpeedTest TestSpeed.mspeed 1000\n" : "") << "move vehicle " << x << " 1 " << z
+      << "\n"
       << "input throttle 1\n"
-      << turnTowards(scene.spawnHeading, edge.heading) << samples(16, 0.5f)
-      << "move vehicle " << edge.dx * start << " 1 " << edge.dz * start << "\n"
+      << turnTowards(scene.spawnHeading, edge.heading) << samples(16, 0.5f) << "move vehicle " << edge.dx * start
+      << " 1 " << edge.dz * start << "\n"
       << "set vehicle CarController.maxSpeed 400\n"
       << "frames 1\n"
       << "set vehicle Rigidbody.velocity [" << edge.dx * kTopSpeed << ",0," << edge.dz * kTopSpeed << "]\n"

@@ -103,8 +103,9 @@ std::string arena() {
                            {"name", "Z" + std::to_string(i)},
                            {"position", {0, 0, 30 + 12 * i}},
                            {"rotation", {0, 180, 0}},
-                           {"overrides", {{{"path", "."}, {"components", {{"ZombieOnOff", {{"Player", "/Car"}}}}}},
-                                          {{"path", "./Zombie"}, {"components", {{"Zombie", {{"wanderRadius", 0}}}}}}}}});
+                           {"overrides",
+                            {{{"path", "."}, {"components", {{"ZombieOnOff", {{"Player", "/Car"}}}}}},
+                             {{"path", "./Zombie"}, {"components", {{"Zombie", {{"wanderRadius", 0}}}}}}}}});
     json scene = {
         {"name", "Arena"},
         {"objects",
@@ -118,14 +119,9 @@ std::string arena() {
           {{"name", "Hunt"},
            {"components",
             {{{"type", "money"}, {"MoneyText", "/Money"}},
-             {{"type", "OnOff"},
-              {"ZombieTEXT", "/Kills"},
-              {"nagrada", "/Reward"},
-              {"zombvolnaOBJ1", "/Group"}}}}},
+             {{"type", "OnOff"}, {"ZombieTEXT", "/Kills"}, {"nagrada", "/Reward"}, {"zombvolnaOBJ1", "/Group"}}}}},
           {{"name", "Group"}, {"children", holders}},
-          {{"name", "Reward"},
-           {"active", false},
-           {"components", {{{"type", "addmoney"}, {"nagrmon", 300}}}}}}}};
+          {{"name", "Reward"}, {"active", false}, {"components", {{{"type", "addmoney"}, {"nagrmon", 300}}}}}}}};
     std::string path = app_test::tempPath("zombie_arena.json");
     std::ofstream(path) << scene.dump();
     return path;
@@ -283,7 +279,8 @@ TEST(ZombieHuntPlay, AZombieAtTheCarsNoseNeverPinsItAtFullThrottle) {
         ASSERT_FALSE(zombie.empty());
         // 3 m ahead of the car's centre: its bumper is a metre away, too close to gather
         // run-over speed.
-        game.send("move " + zombie + " " + std::to_string(car.x + 3 * car.fx) + " 0 " + std::to_string(car.z + 3 * car.fz));
+        game.send("move " + zombie + " " + std::to_string(car.x + 3 * car.fx) + " 0 " +
+                  std::to_string(car.z + 3 * car.fz));
         game.send("frames 1");
         game.send("input throttle 1");
         game.send("run 3");

@@ -39,8 +39,10 @@ protected:
     bool waitForScene(int index) {
         for (int i = 0; i < 1200 && sceneIndex() != index; ++i) {
             auto* ads = kits::ads::findAdSdk(window_->runtime());
-            if (ads && ads->interstitialShowing()) tap(SDL_SCANCODE_ESCAPE);
-            else frames(1);
+            if (ads && ads->interstitialShowing())
+                tap(SDL_SCANCODE_ESCAPE);
+            else
+                frames(1);
         }
         return sceneIndex() == index;
     }

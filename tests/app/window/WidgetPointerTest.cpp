@@ -97,7 +97,9 @@ TEST_F(WidgetPointerTest, TextFieldTakesTypingUntilEnter) {
     // Keys that drive the car are the text's while it is edited.
     pushKey(SDL_SCANCODE_W, true);
     frames(1);
-    EXPECT_EQ(field.text(), "Гонщи" "и!");
+    EXPECT_EQ(field.text(),
+              "Гонщи"
+              "и!");
     EXPECT_EQ(window_->runtime().input().axis(engine::Axis::Throttle), 0.0f);
     pushKey(SDL_SCANCODE_W, false);
     pushKey(SDL_SCANCODE_RETURN, true);
@@ -105,7 +107,9 @@ TEST_F(WidgetPointerTest, TextFieldTakesTypingUntilEnter) {
     EXPECT_EQ(window_->pointer().focused(), nullptr);
     pushText("?");
     frames(1);
-    EXPECT_EQ(field.text(), "Гонщи" "и!");
+    EXPECT_EQ(field.text(),
+              "Гонщи"
+              "и!");
 }
 
 TEST_F(WidgetPointerTest, ScrollViewIsDraggedAndGlidesOn) {

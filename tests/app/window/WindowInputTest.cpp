@@ -35,9 +35,7 @@ protected:
     }
     void setOnFoot(bool on) { object("/Walker").getComponent<engine::CharacterController>()->setEnabled(on); }
     // Another character walking the scene, as every zombie of the hunt does.
-    void setStrangerWalks(bool on) {
-        object("/Stranger").getComponent<engine::CharacterController>()->setEnabled(on);
-    }
+    void setStrangerWalks(bool on) { object("/Stranger").getComponent<engine::CharacterController>()->setEnabled(on); }
 };
 
 struct KeyCase {
@@ -46,7 +44,7 @@ struct KeyCase {
     std::optional<Axis> axis;  // the axis it holds at `value`, or else...
     float value;
     std::optional<Action> action;  // ...the action key it holds down
-    bool strangerWalks = false;     // another character's controller is enabled meanwhile
+    bool strangerWalks = false;    // another character's controller is enabled meanwhile
 };
 
 void PrintTo(const KeyCase& c, std::ostream* os) {
@@ -72,30 +70,33 @@ TEST_P(KeyMapping, KeyHoldsItsPlayerInputUntilReleased) {
             }
     }
     key(c.key, false);
-    if (c.axis) EXPECT_FLOAT_EQ(input().axis(*c.axis), 0.0f);
-    else EXPECT_FALSE(input().down(*c.action));
+    if (c.axis)
+        EXPECT_FLOAT_EQ(input().axis(*c.axis), 0.0f);
+    else
+        EXPECT_FALSE(input().down(*c.action));
     setStrangerWalks(false);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keyboard, KeyMapping, ::testing::Values(
-    KeyCase{SDL_SCANCODE_W, false, Axis::Throttle, 1, {}},     // gas
-    KeyCase{SDL_SCANCODE_UP, false, Axis::Throttle, 1, {}},
-    KeyCase{SDL_SCANCODE_S, false, Axis::Brake, 1, {}},        // brake
-    KeyCase{SDL_SCANCODE_A, false, Axis::Steer, -1, {}},       // steer left
-    KeyCase{SDL_SCANCODE_RIGHT, false, Axis::Steer, 1, {}},    // steer right
-    KeyCase{SDL_SCANCODE_SPACE, false, Axis::Handbrake, 1, {}},
-    KeyCase{SDL_SCANCODE_W, true, Axis::WalkY, 1, {}},         // walk forward
-    KeyCase{SDL_SCANCODE_A, true, Axis::WalkX, -1, {}},        // walk left
-    KeyCase{SDL_SCANCODE_E, false, {}, 0, Action::Exit},       // at the wheel: get out
-    KeyCase{SDL_SCANCODE_E, true, {}, 0, Action::Enter},       // on foot: get in
-    KeyCase{SDL_SCANCODE_R, false, {}, 0, Action::Reset},      // at the wheel: reset the car
-    KeyCase{SDL_SCANCODE_R, true, {}, 0, Action::Reload},      // on foot: reload
-    KeyCase{SDL_SCANCODE_ESCAPE, false, {}, 0, Action::Pause},
-    // Zombies walk too; only the player's own walker decides.
-    KeyCase{SDL_SCANCODE_E, false, {}, 0, Action::Exit, true},    // at the wheel in the hunt: get out
-    KeyCase{SDL_SCANCODE_R, false, {}, 0, Action::Reset, true},   // at the wheel in the hunt: reset
-    KeyCase{SDL_SCANCODE_E, true, {}, 0, Action::Enter, true},    // on foot among them: get in
-    KeyCase{SDL_SCANCODE_R, true, {}, 0, Action::Reload, true})); // on foot among them: reload
+INSTANTIATE_TEST_SUITE_P(
+    Keyboard, KeyMapping,
+    ::testing::Values(KeyCase{SDL_SCANCODE_W, false, Axis::Throttle, 1, {}},  // gas
+                      KeyCase{SDL_SCANCODE_UP, false, Axis::Throttle, 1, {}},
+                      KeyCase{SDL_SCANCODE_S, false, Axis::Brake, 1, {}},      // brake
+                      KeyCase{SDL_SCANCODE_A, false, Axis::Steer, -1, {}},     // steer left
+                      KeyCase{SDL_SCANCODE_RIGHT, false, Axis::Steer, 1, {}},  // steer right
+                      KeyCase{SDL_SCANCODE_SPACE, false, Axis::Handbrake, 1, {}},
+                      KeyCase{SDL_SCANCODE_W, true, Axis::WalkY, 1, {}},     // walk forward
+                      KeyCase{SDL_SCANCODE_A, true, Axis::WalkX, -1, {}},    // walk left
+                      KeyCase{SDL_SCANCODE_E, false, {}, 0, Action::Exit},   // at the wheel: get out
+                      KeyCase{SDL_SCANCODE_E, true, {}, 0, Action::Enter},   // on foot: get in
+                      KeyCase{SDL_SCANCODE_R, false, {}, 0, Action::Reset},  // at the wheel: reset the car
+                      KeyCase{SDL_SCANCODE_R, true, {}, 0, Action::Reload},  // on foot: reload
+                      KeyCase{SDL_SCANCODE_ESCAPE, false, {}, 0, Action::Pause},
+                      // Zombies walk too; only the player's own walker decides.
+                      KeyCase{SDL_SCANCODE_E, false, {}, 0, Action::Exit, true},   // at the wheel in the hunt: get out
+                      KeyCase{SDL_SCANCODE_R, false, {}, 0, Action::Reset, true},  // at the wheel in the hunt: reset
+                      KeyCase{SDL_SCANCODE_E, true, {}, 0, Action::Enter, true},   // on foot among them: get in
+                      KeyCase{SDL_SCANCODE_R, true, {}, 0, Action::Reload, true}));  // on foot among them: reload
 
 TEST_F(WindowInputTest, GettingInKeepsTheKeyFromGettingStraightBackOut) {
     setOnFoot(true);

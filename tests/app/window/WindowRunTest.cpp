@@ -25,13 +25,11 @@ struct RunResult {
 // allocations that can no longer be told apart from ours (the in-process window tests
 // check leaks with the driver still loaded).
 RunResult runWindowed(const std::string& env, const std::string& args) {
-    const std::string errPath =
-        ::testing::TempDir() + "drivetown_window_run_" + std::to_string(getpid()) + ".txt";
+    const std::string errPath = ::testing::TempDir() + "drivetown_window_run_" + std::to_string(getpid()) + ".txt";
     // The timeout guards against a window that opens after all and waits for its player.
     const std::string cmd = "timeout 60 env " + env +
                             " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " +
-                            DRIVETOWN_EXE +
-                            " --prefs :memory: " + args + " >/dev/null 2>" + errPath;
+                            DRIVETOWN_EXE + " --prefs :memory: " + args + " >/dev/null 2>" + errPath;
     RunResult r;
     int status = std::system(cmd.c_str());
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -65,7 +63,7 @@ TEST(WindowRun, ScreenshotAtQualityZeroAndFiveSavesDifferentPngs) {
         const std::string path = ::testing::TempDir() + "drivetown_run_" + std::to_string(getpid()) + "_q" +
                                  std::to_string(levels[i]) + ".png";
         RunResult r = runWindowed("", "--scene-file " + showcaseScene() + " --width 480 --height 270 --quality " +
-                                    std::to_string(levels[i]) + " --screenshot " + path + " --frames 3");
+                                          std::to_string(levels[i]) + " --screenshot " + path + " --frames 3");
         ASSERT_EQ(r.status, 0) << r.err;
         shots[i] = readPng(path);
         std::filesystem::remove(path);
@@ -80,7 +78,8 @@ TEST(WindowRun, ScreenshotAtQualityZeroAndFiveSavesDifferentPngs) {
 TEST(WindowRun, ScreenshotThatCannotBeSavedFails) {
     std::string reason;
     if (!sharedWindow(reason)) GTEST_SKIP() << "no OpenGL window here: " << reason;
-    RunResult r = runWindowed("", "--scene-file " + showcaseScene() + " --screenshot /nonexistent/dir/shot.png --frames 1");
+    RunResult r =
+        runWindowed("", "--scene-file " + showcaseScene() + " --screenshot /nonexistent/dir/shot.png --frames 1");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("/nonexistent/dir/shot.png"), std::string::npos) << r.err;
 }
@@ -95,18 +94,19 @@ void PrintTo(const NoDisplayCase& c, std::ostream* os) { *os << "env " << c.env;
 class NoDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
 
 TEST_P(NoDisplay, PlayingSaysSoAndExitsOne) {
-    RunResult r = runWindowed(std::string("-u DISPLAY -u WAYLAND_DISPLAY ") + GetParam().env,
-                        "--scene-file " + showcaseScene());
+    RunResult r =
+        runWindowed(std::string("-u DISPLAY -u WAYLAND_DISPLAY ") + GetParam().env, "--scene-file " + showcaseScene());
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find(GetParam().says), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("drivetown: "), std::string::npos) << r.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowRun, NoDisplay, ::testing::Values(
-    // SDL finds no screen and falls back to its offscreen driver: no window a player sees.
-    NoDisplayCase{"-u SDL_VIDEODRIVER", "no display to open a window on"},
-    // The X driver asked for by name, with no X server.
-    NoDisplayCase{"SDL_VIDEODRIVER=x11", "cannot open a display"}));
+INSTANTIATE_TEST_SUITE_P(WindowRun, NoDisplay,
+                         ::testing::Values(
+                             // SDL finds no screen and falls back to its offscreen driver: no window a player sees.
+                             NoDisplayCase{"-u SDL_VIDEODRIVER", "no display to open a window on"},
+                             // The X driver asked for by name, with no X server.
+                             NoDisplayCase{"SDL_VIDEODRIVER=x11", "cannot open a display"}));
 
 // A font that cannot be used is a clear refusal to start, not a screen of "?".
 TEST(WindowRun, AnUnusableFontStopsTheStartWithAMessage) {

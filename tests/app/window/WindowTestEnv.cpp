@@ -55,9 +55,9 @@ GameWindow* sharedWindow(std::string& reason) {
 }
 
 std::string audioFile() {
-    static const std::string path = (std::filesystem::path(::testing::TempDir()) /
-                                     ("drivetown_window_audio_" + std::to_string(getpid()) + ".raw"))
-                                        .string();
+    static const std::string path =
+        (std::filesystem::path(::testing::TempDir()) / ("drivetown_window_audio_" + std::to_string(getpid()) + ".raw"))
+            .string();
     return path;
 }
 

@@ -30,7 +30,6 @@ GameWindow* sharedWindow(std::string& reason);
 // The file SDL's disk audio driver writes the window's sound to (32-bit float stereo).
 std::string audioFile();
 
-
 // Runs `frames` frames of 1/60 s and returns the last one's pixels (RGBA, top row first).
 std::vector<std::uint8_t> drawFrames(GameWindow& window, int frames);
 

@@ -79,8 +79,8 @@ TEST_P(EveryClip, MovesLimbsAwayFromRestAndKeepsMoving) {
     const Snapshot early = snapshot();
     run(0.3);
     const Snapshot later = snapshot();
-    EXPECT_GT(largestTurn(rest, later), 3.0f);  // posed, not left at rest
-    EXPECT_GT(largestTurn(early, later), 0.5f); // animated, not a still pose
+    EXPECT_GT(largestTurn(rest, later), 3.0f);   // posed, not left at rest
+    EXPECT_GT(largestTurn(early, later), 0.5f);  // animated, not a still pose
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, EveryClip,
@@ -215,7 +215,8 @@ TEST(Gaits, TheAttackReachesForwardWithBothArmsAndLungesAfterThem) {
         EXPECT_LT(angle(reach, arm, &Vec3::x), -90.0f) << "at shoulder height, forwards";
         EXPECT_LT(angle(reach, arm, &Vec3::x), angle(start, arm, &Vec3::x) - 30) << "reaching out from lower";
     }
-    EXPECT_FLOAT_EQ(angle(reach, Limb::UpperArmL, &Vec3::x), angle(reach, Limb::UpperArmR, &Vec3::x)) << "both arms together";
+    EXPECT_FLOAT_EQ(angle(reach, Limb::UpperArmL, &Vec3::x), angle(reach, Limb::UpperArmR, &Vec3::x))
+        << "both arms together";
     EXPECT_GT(angle(reach, Limb::UpperArmL, &Vec3::z), 0.0f) << "the hands close in";
     EXPECT_LT(angle(reach, Limb::UpperArmR, &Vec3::z), 0.0f);
     EXPECT_GT(angle(reach, Limb::Spine, &Vec3::x), angle(start, Limb::Spine, &Vec3::x) + 10) << "the body lunges";

@@ -91,7 +91,7 @@ TEST_F(RagdollFixture, ReleasedCollapsesOntoTheFloorWithItsJointsHolding) {
     run(3.0);
     EXPECT_FALSE(bodyOf(Limb::Spine)->isKinematic());
     EXPECT_LT(limb(Limb::Head).transform().position().y, 0.6f);  // down
-    EXPECT_GT(lowestLimb(), -0.15f);                              // on the floor, not through it
+    EXPECT_GT(lowestLimb(), -0.15f);                             // on the floor, not through it
     for (Limb l : {Limb::Spine, Limb::Head, Limb::LowerLegL, Limb::UpperArmR, Limb::LowerArmL})
         EXPECT_LT(jointGap(l), 0.08f) << limbName(l);
     // It fell where it stood.

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
+#include "engine/EngineTypes.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioOutput.h"
-#include "engine/EngineTypes.h"
 #include "engine/core/Registry.h"
 #include "tests/support/SceneFixture.h"
 

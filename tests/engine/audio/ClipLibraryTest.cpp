@@ -41,7 +41,7 @@ TEST(ClipRecipe, SequenceLayerAndDelayGiveTheExpectedLength) {
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->samples.size(), size_t(0.85 * kAudioSampleRate));
     const size_t ms = kAudioSampleRate / 1000;
-    EXPECT_GT(rms(clip->samples, 10 * ms, 90 * ms), 0.3);    // the first tone
+    EXPECT_GT(rms(clip->samples, 10 * ms, 90 * ms), 0.3);     // the first tone
     EXPECT_LT(rms(clip->samples, 101 * ms, 149 * ms), 1e-6);  // the gap is silent
     EXPECT_GT(rms(clip->samples, 160 * ms, 390 * ms), 0.1);   // the layer
 }
@@ -66,8 +66,8 @@ TEST(ClipLibrary, ShippedRecipesAllLoadAndSound) {
     ClipLibrary lib;
     std::vector<std::string> errors;
     ASSERT_TRUE(lib.loadFile(ClipLibrary::defaultPath(), errors)) << errors.front();
-    for (const char* name : {"click", "step", "cash", "fail", "scream", "gunshot", "reload",
-                             "zombie_groan", "hit", "countdown_beep", "start_horn", "ui_open"}) {
+    for (const char* name : {"click", "step", "cash", "fail", "scream", "gunshot", "reload", "zombie_groan", "hit",
+                             "countdown_beep", "start_horn", "ui_open"}) {
         auto clip = lib.get(name);
         ASSERT_TRUE(clip) << name;
         EXPECT_GT(clip->seconds(), 0.005) << name;
@@ -101,36 +101,43 @@ TEST_P(BadRecipes, ReportFileAndPointerAndLoadNothing) {
     EXPECT_TRUE(lib.get("keep")) << "a failed load keeps what was loaded";
 }
 
-INSTANTIATE_TEST_SUITE_P(ClipLibrary, BadRecipes, ::testing::Values(
-    // broken syntax names the line
-    BadRecipe{"{\"clips\": {\n\"a\": {\"type\": \"tone\",}}}",
-              "sounds.json: /: not valid JSON: parse error at line 2, column 22: syntax error while parsing object key - unexpected '}'; expected string literal"},
-    // the root must have clips
-    BadRecipe{R"({"clip": {}})", "sounds.json: /: missing required key \"clips\""},
-    // an unknown waveform
-    BadRecipe{R"({"clips": {"a": {"type": "tone", "wave": "sawtooth", "frequency": 100, "duration": 1}}})",
-              "sounds.json: /clips/a/wave: \"sawtooth\" is not one of: sine, square, saw, triangle"},
-    // a typo in a key, deep in a layer
-    BadRecipe{R"({"clips": {"a": {"type": "layer", "items": [{"type": "noise", "duration": 1, "colour": "pink"}]}}})",
-              "sounds.json: /clips/a/items/0/colour: unknown key (expected one of: type, delay, gain, duration, envelope, lowpass, highpass, color)"},
-    // a tone needs its frequency
-    BadRecipe{R"({"clips": {"a": {"type": "tone", "duration": 1}}})",
-              "sounds.json: /clips/a: missing required key \"frequency\""},
-    // a frequency above what 48 kHz can carry
-    BadRecipe{R"({"clips": {"a": {"type": "tone", "frequency": 30000, "duration": 1}}})",
-              "sounds.json: /clips/a/frequency: 30000 is out of range [1, 24000]"},
-    // an envelope longer than its note
-    BadRecipe{R"({"clips": {"a": {"type": "noise", "duration": 0.1, "envelope": {"attack": 0.05, "release": 0.08}}}})",
-              "sounds.json: /clips/a/envelope: attack + decay + release (0.13s) is longer than the duration (0.1s)"},
-    // an empty sequence
-    BadRecipe{R"({"clips": {"a": {"type": "sequence", "items": []}}})",
-              "sounds.json: /clips/a/items: expected a non-empty array of sounds"},
-    // a clip far too long to hold
-    BadRecipe{R"({"clips": {"a": {"type": "sequence", "repeat": 100, "items": [{"type": "silence", "duration": 1}]}}})",
-              "sounds.json: /clips/a: the clip lasts 100.000s, more than the 30s allowed"},
-    // keys with "/" are escaped in the pointer
-    BadRecipe{R"({"clips": {"a/b": {"type": "hum", "duration": 1}}})",
-              "sounds.json: /clips/a~1b/type: \"hum\" is not one of: tone, noise, silence, sequence, layer"}));
+INSTANTIATE_TEST_SUITE_P(
+    ClipLibrary, BadRecipes,
+    ::testing::Values(
+        // broken syntax names the line
+        BadRecipe{"{\"clips\": {\n\"a\": {\"type\": \"tone\",}}}",
+                  "sounds.json: /: not valid JSON: parse error at line 2, column 22: syntax error while parsing object "
+                  "key - unexpected '}'; expected string literal"},
+        // the root must have clips
+        BadRecipe{R"({"clip": {}})", "sounds.json: /: missing required key \"clips\""},
+        // an unknown waveform
+        BadRecipe{R"({"clips": {"a": {"type": "tone", "wave": "sawtooth", "frequency": 100, "duration": 1}}})",
+                  "sounds.json: /clips/a/wave: \"sawtooth\" is not one of: sine, square, saw, triangle"},
+        // a typo in a key, deep in a layer
+        BadRecipe{
+            R"({"clips": {"a": {"type": "layer", "items": [{"type": "noise", "duration": 1, "colour": "pink"}]}}})",
+            "sounds.json: /clips/a/items/0/colour: unknown key (expected one of: type, delay, gain, duration, "
+            "envelope, lowpass, highpass, color)"},
+        // a tone needs its frequency
+        BadRecipe{R"({"clips": {"a": {"type": "tone", "duration": 1}}})",
+                  "sounds.json: /clips/a: missing required key \"frequency\""},
+        // a frequency above what 48 kHz can carry
+        BadRecipe{R"({"clips": {"a": {"type": "tone", "frequency": 30000, "duration": 1}}})",
+                  "sounds.json: /clips/a/frequency: 30000 is out of range [1, 24000]"},
+        // an envelope longer than its note
+        BadRecipe{
+            R"({"clips": {"a": {"type": "noise", "duration": 0.1, "envelope": {"attack": 0.05, "release": 0.08}}}})",
+            "sounds.json: /clips/a/envelope: attack + decay + release (0.13s) is longer than the duration (0.1s)"},
+        // an empty sequence
+        BadRecipe{R"({"clips": {"a": {"type": "sequence", "items": []}}})",
+                  "sounds.json: /clips/a/items: expected a non-empty array of sounds"},
+        // a clip far too long to hold
+        BadRecipe{
+            R"({"clips": {"a": {"type": "sequence", "repeat": 100, "items": [{"type": "silence", "duration": 1}]}}})",
+            "sounds.json: /clips/a: the clip lasts 100.000s, more than the 30s allowed"},
+        // keys with "/" are escaped in the pointer
+        BadRecipe{R"({"clips": {"a/b": {"type": "hum", "duration": 1}}})",
+                  "sounds.json: /clips/a~1b/type: \"hum\" is not one of: tone, noise, silence, sequence, layer"}));
 
 TEST(ClipLibrary, MissingFileIsReported) {
     EXPECT_EQ(ClipLibrary::validateFile("/no/such/sounds.json"),

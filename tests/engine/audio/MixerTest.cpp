@@ -48,11 +48,11 @@ TEST_F(MixerFixture, SecondOneShotOverlapsTheFirstWithoutCuttingIt) {
     run(0.6);
 
     const size_t quarter = kAudioSampleRate / 4;
-    EXPECT_FLOAT_EQ(left(out, 100), 0.2f);             // the first alone
-    EXPECT_FLOAT_EQ(left(out, quarter + 100), 0.4f);   // both at once
+    EXPECT_FLOAT_EQ(left(out, 100), 0.2f);                // the first alone
+    EXPECT_FLOAT_EQ(left(out, quarter + 100), 0.4f);      // both at once
     EXPECT_FLOAT_EQ(left(out, 2 * quarter + 100), 0.2f);  // the first ended on time; second on
     EXPECT_FLOAT_EQ(left(out, 3 * quarter - 10), 0.2f);
-    EXPECT_FLOAT_EQ(left(out, 3 * quarter + 10), 0.0f);   // and then silence
+    EXPECT_FLOAT_EQ(left(out, 3 * quarter + 10), 0.0f);  // and then silence
     EXPECT_FALSE(mixer.isPlaying(first));
     EXPECT_FALSE(mixer.isPlaying(second));
     EXPECT_EQ(mixer.voiceCount(), 0u);
@@ -149,9 +149,9 @@ TEST(NullAudioOutput, WithoutCaptureVoicesPlayOnAndEndAsWhenMixed) {
     auto both = [&](std::shared_ptr<const AudioClip> clip, VoiceParams p) {
         ids.emplace_back(mixed.play(clip, p), advanced.play(clip, p));
     };
-    both(constantClip(0.2f, 0.3), {});                      // a one-shot ending mid-run
-    both(constantClip(0.2f, 0.1), {.loop = true});          // a loop wrapping three times
-    both(constantClip(0.2f, 1.0 / 60.0), {});               // one ending at a tick's very end
+    both(constantClip(0.2f, 0.3), {});              // a one-shot ending mid-run
+    both(constantClip(0.2f, 0.1), {.loop = true});  // a loop wrapping three times
+    both(constantClip(0.2f, 1.0 / 60.0), {});       // one ending at a tick's very end
     advanced.playStream(stream);
     for (int tick = 0; tick < 21; ++tick) {
         capturing.tick(1.0 / 60.0);

@@ -71,9 +71,9 @@ TEST(FrameLoop, HooksRunInTheFrameOrder) {
     f.create("a").addComponent<Recorder>().withSequence = true;
     f.frames(2);
     std::vector<std::string> expected = {
-        "awake",                                                                        // created live
-        "start", "fixedUpdate", "physics", "update", "lateUpdate", "endFrame",          // frame 1
-        "fixedUpdate", "physics", "update", "sequence", "lateUpdate", "endFrame"};      // frame 2
+        "awake",                                                                         // created live
+        "start",       "fixedUpdate", "physics", "update",   "lateUpdate", "endFrame",   // frame 1
+        "fixedUpdate", "physics",     "update",  "sequence", "lateUpdate", "endFrame"};  // frame 2
     EXPECT_EQ(journal, expected);
 }
 

@@ -172,11 +172,11 @@ struct EulerCase {
 void PrintTo(const EulerCase& c, std::ostream* os) { PrintTo(c.in, os); }
 class EulerRoundTrip : public ::testing::TestWithParam<EulerCase> {};
 INSTANTIATE_TEST_SUITE_P(Math, EulerRoundTrip,
-                         ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 0}},          // identity
-                                           EulerCase{{10, 20, 30}, {10, 20, 30}},    // general
-                                           EulerCase{{0, -180, 0}, {0, 180, 0}},     // wraps into [0, 360)
-                                           EulerCase{{-30, 0, 0}, {330, 0, 0}},      // negative pitch
-                                           EulerCase{{0, 450, 0}, {0, 90, 0}}));     // past a full turn
+                         ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 0}},        // identity
+                                           EulerCase{{10, 20, 30}, {10, 20, 30}},  // general
+                                           EulerCase{{0, -180, 0}, {0, 180, 0}},   // wraps into [0, 360)
+                                           EulerCase{{-30, 0, 0}, {330, 0, 0}},    // negative pitch
+                                           EulerCase{{0, 450, 0}, {0, 90, 0}}));   // past a full turn
 TEST_P(EulerRoundTrip, DegreesComeBackInRange) {
     Vec3 e = Quat::fromEuler(GetParam().in).toEuler();
     EXPECT_NEAR(e.x, GetParam().out.x, 1e-3);
@@ -212,7 +212,8 @@ TEST(Registry, FieldsAndOperationsGoThroughTheTable) {
     refs.s = &f.scene();
     info->field("target")->assign(g, "/t", refs);
     EXPECT_EQ(g.target.get(), &t);
-    EXPECT_EQ(info->readAll(g), (Json{{"speed", 1.5}, {"target", "/t"}, {"hellos", 0}})) << "read-only fields are read too";
+    EXPECT_EQ(info->readAll(g), (Json{{"speed", 1.5}, {"target", "/t"}, {"hellos", 0}}))
+        << "read-only fields are read too";
     EXPECT_TRUE(info->field("hellos")->readOnly());
     EXPECT_FALSE(info->field("speed")->readOnly());
 

@@ -29,8 +29,8 @@ World reference(const Object& o) {
     Mat4 local = Mat4::trs(t.localPosition(), t.localRotation(), t.localScale());
     if (!o.parent()) return {local, t.localPosition(), t.localRotation(), t.localScale()};
     World p = reference(*o.parent());
-    return {p.toWorld * local, p.toWorld.transformPoint(t.localPosition()), (p.rotation * t.localRotation()).normalized(),
-            scale(p.scale, t.localScale())};
+    return {p.toWorld * local, p.toWorld.transformPoint(t.localPosition()),
+            (p.rotation * t.localRotation()).normalized(), scale(p.scale, t.localScale())};
 }
 
 constexpr float kTol = 1e-4f;
@@ -126,57 +126,75 @@ TEST_P(TransformCache, EveryQueryMatchesTheChainAfterTheChange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, TransformCache,
-    ::testing::Values(
-        ChangeCase{"MoveGrandparent", [](Hierarchy& h) { h.a.transform().setLocalPosition({-2, 7, 1}); },
-                   {"a", "b", "c", "d"}},
-        ChangeCase{"TurnGrandparent", [](Hierarchy& h) { h.a.transform().setLocalEulerAngles({15, -40, 5}); },
-                   {"a", "b", "c", "d"}},
-        ChangeCase{"ScaleParentUnevenly", [](Hierarchy& h) { h.c.transform().setLocalScale({0.5f, 4, 1.5f}); },
-                   {"c", "d"}},
-        ChangeCase{"ScaleMiddleToZeroAndBack",
-                   [](Hierarchy& h) {
-                       h.b.transform().setLocalScale({0, 1, 1});
-                       (void)h.d.transform().position();
-                       h.b.transform().setLocalScale({1, 1, 1});
-                   },
-                   {"b", "c", "d"}},
-        ChangeCase{"SetWorldPoseOfLeaf",
-                   [](Hierarchy& h) { h.d.transform().setPositionAndRotation({1, 2, 3}, Quat::fromEuler({0, 30, 0})); },
-                   {"d"}},
-        ChangeCase{"RotateMiddleAboutWorldAxis", [](Hierarchy& h) { h.b.transform().rotate({1, 0, 0}, 33); },
-                   {"b", "c", "d"}},
-        ChangeCase{"LeafLooksAtAPoint", [](Hierarchy& h) { h.d.transform().lookAt({0, 0, 0}); }, {"d"}},
-        ChangeCase{"TranslateRootAfterQueryingTheLeaf",
-                   [](Hierarchy& h) {
-                       (void)h.d.transform().localToWorld();
-                       h.a.transform().translate({0, 0, 5});
-                   },
-                   {"a", "b", "c", "d"}},
-        ChangeCase{"ReparentKeepingWorld", [](Hierarchy& h) { h.c.setParent(&h.g, true); }, {"c", "d"}},
-        ChangeCase{"ReparentKeepingLocal", [](Hierarchy& h) { h.c.setParent(&h.g, false); }, {"c", "d"}},
-        ChangeCase{"ReparentToTopLevel", [](Hierarchy& h) { h.b.setParent(nullptr, false); }, {"b", "c", "d"}},
-        // After moving under a chain with older stamps, changes up there must still reach it.
-        ChangeCase{"ReparentThenMoveNewGrandparent",
-                   [](Hierarchy& h) {
-                       h.c.setParent(&h.g, false);
-                       (void)h.d.transform().position();
-                       h.e.transform().setLocalPosition({4, 4, 4});
-                   },
-                   {"c", "d", "e", "f"}},
-        ChangeCase{"MoveOldParentAfterLeaving",
-                   [](Hierarchy& h) {
-                       h.c.setParent(&h.g, false);
-                       (void)h.d.transform().position();
-                       h.b.transform().setLocalPosition({9, 9, 9});
-                   },
-                   {"b", "c", "d"}},
-        ChangeCase{"ReparentAndBack",
-                   [](Hierarchy& h) {
-                       h.c.setParent(&h.g, false);
-                       (void)h.d.transform().position();
-                       h.c.setParent(&h.b, false);
-                   },
-                   {"c", "d"}}),
+    ::testing::Values(ChangeCase{"MoveGrandparent",
+                                 [](Hierarchy& h) {
+                                     h.a.transform().setLocalPosition({-2, 7, 1});
+                                 },
+                                 {"a", "b", "c", "d"}},
+                      ChangeCase{"TurnGrandparent",
+                                 [](Hierarchy& h) {
+                                     h.a.transform().setLocalEulerAngles({15, -40, 5});
+                                 },
+                                 {"a", "b", "c", "d"}},
+                      ChangeCase{"ScaleParentUnevenly",
+                                 [](Hierarchy& h) {
+                                     h.c.transform().setLocalScale({0.5f, 4, 1.5f});
+                                 },
+                                 {"c", "d"}},
+                      ChangeCase{"ScaleMiddleToZeroAndBack",
+                                 [](Hierarchy& h) {
+                                     h.b.transform().setLocalScale({0, 1, 1});
+                                     (void)h.d.transform().position();
+                                     h.b.transform().setLocalScale({1, 1, 1});
+                                 },
+                                 {"b", "c", "d"}},
+                      ChangeCase{"SetWorldPoseOfLeaf",
+                                 [](Hierarchy& h) {
+                                     h.d.transform().setPositionAndRotation({1, 2, 3}, Quat::fromEuler({0, 30, 0}));
+                                 },
+                                 {"d"}},
+                      ChangeCase{"RotateMiddleAboutWorldAxis",
+                                 [](Hierarchy& h) {
+                                     h.b.transform().rotate({1, 0, 0}, 33);
+                                 },
+                                 {"b", "c", "d"}},
+                      ChangeCase{"LeafLooksAtAPoint",
+                                 [](Hierarchy& h) {
+                                     h.d.transform().lookAt({0, 0, 0});
+                                 },
+                                 {"d"}},
+                      ChangeCase{"TranslateRootAfterQueryingTheLeaf",
+                                 [](Hierarchy& h) {
+                                     (void)h.d.transform().localToWorld();
+                                     h.a.transform().translate({0, 0, 5});
+                                 },
+                                 {"a", "b", "c", "d"}},
+                      ChangeCase{"ReparentKeepingWorld", [](Hierarchy& h) { h.c.setParent(&h.g, true); }, {"c", "d"}},
+                      ChangeCase{"ReparentKeepingLocal", [](Hierarchy& h) { h.c.setParent(&h.g, false); }, {"c", "d"}},
+                      ChangeCase{
+                          "ReparentToTopLevel", [](Hierarchy& h) { h.b.setParent(nullptr, false); }, {"b", "c", "d"}},
+                      // After moving under a chain with older stamps, changes up there must still reach it.
+                      ChangeCase{"ReparentThenMoveNewGrandparent",
+                                 [](Hierarchy& h) {
+                                     h.c.setParent(&h.g, false);
+                                     (void)h.d.transform().position();
+                                     h.e.transform().setLocalPosition({4, 4, 4});
+                                 },
+                                 {"c", "d", "e", "f"}},
+                      ChangeCase{"MoveOldParentAfterLeaving",
+                                 [](Hierarchy& h) {
+                                     h.c.setParent(&h.g, false);
+                                     (void)h.d.transform().position();
+                                     h.b.transform().setLocalPosition({9, 9, 9});
+                                 },
+                                 {"b", "c", "d"}},
+                      ChangeCase{"ReparentAndBack",
+                                 [](Hierarchy& h) {
+                                     h.c.setParent(&h.g, false);
+                                     (void)h.d.transform().position();
+                                     h.c.setParent(&h.b, false);
+                                 },
+                                 {"c", "d"}}),
     [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
 
 TEST(TransformCacheKeepWorld, ReparentingKeepsTheWorldPose) {
@@ -271,12 +289,22 @@ TEST(TransformCacheChildPositions, ALineOfChildrenIsReadAgainOnlyWhenItChanges) 
     EXPECT_FALSE(points.update(&line)) << "nothing changed";
 
     const std::pair<const char*, std::function<void()>> changes[] = {
-        {"a child moved", [&] { b.transform().setLocalPosition({2, 0, 5}); }},
+        {"a child moved",
+         [&] {
+             b.transform().setLocalPosition({2, 0, 5});
+         }},
         {"the parent moved", [&] { line.transform().setLocalRotation(Quat::angleAxis(30, Vec3::up())); }},
-        {"the top moved", [&] { top.transform().setLocalPosition({0, 0, 7}); }},
-        {"a child added", [&] { f.create("c", &line).transform().setLocalPosition({3, 0, 0}); }},
+        {"the top moved",
+         [&] {
+             top.transform().setLocalPosition({0, 0, 7});
+         }},
+        {"a child added",
+         [&] {
+             f.create("c", &line).transform().setLocalPosition({3, 0, 0});
+         }},
         {"a child taken away", [&] { a.setParent(nullptr); }},
-        {"a child in another's place", [&] {
+        {"a child in another's place",
+         [&] {
              f.scene().destroy(b);
              f.scene().flushDestroyed();
              f.create("d", &line);

@@ -148,8 +148,7 @@ TEST(NavAgentScene, BuildErrorsAreReported) {
     EXPECT_FALSE(f.scene().service<NavSceneService>());
 
     ASSERT_TRUE(buildSceneNavMesh(f.scene(), navtest::groundWithBuilding()).ok());
-    EXPECT_NE(buildSceneNavMesh(f.scene(), navtest::groundWithBuilding()).error.find("already"),
-              std::string::npos);
+    EXPECT_NE(buildSceneNavMesh(f.scene(), navtest::groundWithBuilding()).error.find("already"), std::string::npos);
 }
 
 TEST(NavAgentScene, WorldTrianglesArePlacedByTheirTransform) {
@@ -169,8 +168,7 @@ TEST(NavAgentScene, WorldTrianglesArePlacedByTheirTransform) {
 TEST(NavAgentRegistry, FieldsAreRegisteredAndCheckedAtLoad) {
     const ClassInfo* info = Registry::instance().find("NavAgent");
     ASSERT_TRUE(info);
-    for (const char* name : {"speed", "stoppingDistance", "radius", "height"})
-        EXPECT_TRUE(info->field(name)) << name;
+    for (const char* name : {"speed", "stoppingDistance", "radius", "height"}) EXPECT_TRUE(info->field(name)) << name;
     ASSERT_TRUE(info->validate);
     FieldCheck check;
     check.pointer = "/objects/0/components/1";

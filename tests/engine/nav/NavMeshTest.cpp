@@ -28,8 +28,7 @@ TEST(NavMesh, PathGoesAroundABuilding) {
     EXPECT_NEAR(path.points.front().z, -15, 0.01f);
     EXPECT_NEAR(path.points.back().z, 15, 0.01f);
     for (size_t i = 1; i < path.points.size(); ++i)
-        EXPECT_FALSE(navtest::segmentCrosses(path.points[i - 1], path.points[i], kBuilding))
-            << "leg " << i;
+        EXPECT_FALSE(navtest::segmentCrosses(path.points[i - 1], path.points[i], kBuilding)) << "leg " << i;
 }
 
 TEST(NavMesh, RoofsAndClosedInteriorsAreNotWalkable) {
@@ -149,33 +148,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"empty", [](NavGeometry& g, NavMeshSettings&) { g = {}; }, "no triangles"},
         BadInput{"NaN vertex", [](NavGeometry& g, NavMeshSettings&) { g.vertices[4] = kNaN; },
                  "vertex 1 is not finite"},
-        BadInput{"infinite vertex",
-                 [](NavGeometry& g, NavMeshSettings&) { g.vertices[0] = -kInf; },
+        BadInput{"infinite vertex", [](NavGeometry& g, NavMeshSettings&) { g.vertices[0] = -kInf; },
                  "vertex 0 is not finite"},
-        BadInput{"index past the end",
-                 [](NavGeometry& g, NavMeshSettings&) { g.indices[5] = 9999; },
+        BadInput{"index past the end", [](NavGeometry& g, NavMeshSettings&) { g.indices[5] = 9999; },
                  "triangle 1 uses vertex 9999"},
-        BadInput{"half a triangle",
-                 [](NavGeometry& g, NavMeshSettings&) { g.indices.pop_back(); },
-                 "multiple of 3"},
-        BadInput{"flags for too few triangles",
-                 [](NavGeometry& g, NavMeshSettings&) { g.walkable.pop_back(); },
+        BadInput{"half a triangle", [](NavGeometry& g, NavMeshSettings&) { g.indices.pop_back(); }, "multiple of 3"},
+        BadInput{"flags for too few triangles", [](NavGeometry& g, NavMeshSettings&) { g.walkable.pop_back(); },
                  "walkable flags"},
-        BadInput{"nothing is ground",
-                 [](NavGeometry& g, NavMeshSettings&) { g.walkable.assign(g.walkable.size(), 0); },
+        BadInput{"nothing is ground", [](NavGeometry& g, NavMeshSettings&) { g.walkable.assign(g.walkable.size(), 0); },
                  "no walkable ground"},
-        BadInput{"zero radius", [](NavGeometry&, NavMeshSettings& s) { s.agentRadius = 0; },
-                 "radius"},
-        BadInput{"negative radius",
-                 [](NavGeometry&, NavMeshSettings& s) { s.agentRadius = -0.5f; }, "radius"},
-        BadInput{"NaN height", [](NavGeometry&, NavMeshSettings& s) { s.agentHeight = kNaN; },
-                 "height"},
-        BadInput{"vertical slope",
-                 [](NavGeometry&, NavMeshSettings& s) { s.agentMaxSlope = 90; }, "slope"},
-        BadInput{"zero cell size", [](NavGeometry&, NavMeshSettings& s) { s.cellSize = 0; },
-                 "cell size"},
-        BadInput{"radius wider than the ground",
-                 [](NavGeometry&, NavMeshSettings& s) { s.agentRadius = 30; },
+        BadInput{"zero radius", [](NavGeometry&, NavMeshSettings& s) { s.agentRadius = 0; }, "radius"},
+        BadInput{"negative radius", [](NavGeometry&, NavMeshSettings& s) { s.agentRadius = -0.5f; }, "radius"},
+        BadInput{"NaN height", [](NavGeometry&, NavMeshSettings& s) { s.agentHeight = kNaN; }, "height"},
+        BadInput{"vertical slope", [](NavGeometry&, NavMeshSettings& s) { s.agentMaxSlope = 90; }, "slope"},
+        BadInput{"zero cell size", [](NavGeometry&, NavMeshSettings& s) { s.cellSize = 0; }, "cell size"},
+        BadInput{"radius wider than the ground", [](NavGeometry&, NavMeshSettings& s) { s.agentRadius = 30; },
                  "no walkable area"}),
     [](const auto& info) {
         std::string name = info.param.what;

@@ -33,8 +33,8 @@ inline NavGeometry cityGrid(int blocks, float block = 80, float street = 20) {
     const int squares = static_cast<int>(std::ceil(size / 20));
     for (int z = 0; z < squares; ++z)
         for (int x = 0; x < squares; ++x)
-            g.addQuad(x * 20.0f, z * 20.0f, std::fmin((x + 1) * 20.0f, size),
-                      std::fmin((z + 1) * 20.0f, size), 0, true);
+            g.addQuad(x * 20.0f, z * 20.0f, std::fmin((x + 1) * 20.0f, size), std::fmin((z + 1) * 20.0f, size), 0,
+                      true);
     const float half = block / 2;
     for (int bz = 0; bz < blocks; ++bz)
         for (int bx = 0; bx < blocks; ++bx) {

@@ -113,8 +113,8 @@ TEST_P(Ledge, StepsUpToTheStepOffset) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, Ledge,
-                         ::testing::Values(LedgeCase{0.15f, true},    // a kerb
-                                           LedgeCase{0.3f, true},     // exactly the step offset
+                         ::testing::Values(LedgeCase{0.15f, true},     // a kerb
+                                           LedgeCase{0.3f, true},      // exactly the step offset
                                            LedgeCase{0.45f, false}));  // a wall to the character
 
 TEST_F(Character, FallsOffAnEdgeUnderGravityAndLands) {

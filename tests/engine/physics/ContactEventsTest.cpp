@@ -31,28 +31,28 @@ TEST_P(TriggerPassage, EntersAndExitsOnceEach) {
     Vec3 start{-5, 1, 0};
     const float speed = 5.0f;
     switch (GetParam().mover) {
-    case Mover::Dynamic: {
-        BodyDesc desc;
-        desc.shape = SphereShape{0.3f};
-        desc.position = start;
-        desc.user = &tagB;
-        body = make(desc);
-        body->setLinearVelocity({speed, 0, 0});
-        break;
-    }
-    case Mover::Kinematic:
-        body = box(start, {0.5f, 0.5f, 0.5f}, BodyMotion::Kinematic, &tagB);
-        break;
-    case Mover::Character: {
-        CharacterDesc desc;
-        desc.radius = 0.3f;
-        desc.height = 1.0f;
-        desc.position = start;
-        desc.user = &tagB;
-        character = world.createCharacter(desc);
-        ASSERT_TRUE(character);
-        break;
-    }
+        case Mover::Dynamic: {
+            BodyDesc desc;
+            desc.shape = SphereShape{0.3f};
+            desc.position = start;
+            desc.user = &tagB;
+            body = make(desc);
+            body->setLinearVelocity({speed, 0, 0});
+            break;
+        }
+        case Mover::Kinematic:
+            body = box(start, {0.5f, 0.5f, 0.5f}, BodyMotion::Kinematic, &tagB);
+            break;
+        case Mover::Character: {
+            CharacterDesc desc;
+            desc.radius = 0.3f;
+            desc.height = 1.0f;
+            desc.position = start;
+            desc.user = &tagB;
+            character = world.createCharacter(desc);
+            ASSERT_TRUE(character);
+            break;
+        }
     }
     float t = 0;
     run(2.0f, [&] {
@@ -71,8 +71,8 @@ TEST_P(TriggerPassage, EntersAndExitsOnceEach) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Movers, TriggerPassage,
-                         ::testing::Values(PassCase{Mover::Dynamic, "dynamic"},      // a thrown ball
-                                           PassCase{Mover::Kinematic, "kinematic"},  // an animated limb
+                         ::testing::Values(PassCase{Mover::Dynamic, "dynamic"},       // a thrown ball
+                                           PassCase{Mover::Kinematic, "kinematic"},   // an animated limb
                                            PassCase{Mover::Character, "character"}),  // the walking player
                          [](const auto& info) { return std::string(info.param.name); });
 

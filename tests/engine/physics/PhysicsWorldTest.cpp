@@ -89,8 +89,7 @@ void PrintTo(const BadShape& c, std::ostream* os) { *os << c.expect; }
 class Validation : public PhysicsFixture, public ::testing::WithParamInterface<BadShape> {};
 
 TEST_P(Validation, RefusesImpossibleShapesWithAMessage) {
-    EXPECT_NE(shapeError(GetParam().shape).find(GetParam().expect), std::string::npos)
-        << shapeError(GetParam().shape);
+    EXPECT_NE(shapeError(GetParam().shape).find(GetParam().expect), std::string::npos) << shapeError(GetParam().shape);
     BodyDesc desc;
     desc.shape = GetParam().shape;
     BodyResult result = world.createBody(desc);
@@ -98,17 +97,17 @@ TEST_P(Validation, RefusesImpossibleShapesWithAMessage) {
     EXPECT_NE(result.error.find(GetParam().expect), std::string::npos) << result.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, Validation,
-    ::testing::Values(BadShape{SphereShape{0}, "sphere radius"},                 // zero radius
-                      BadShape{SphereShape{-1}, "sphere radius"},                // negative radius
-                      BadShape{CapsuleShape{kNaN, 2}, "capsule radius"},         // NaN radius
-                      BadShape{CapsuleShape{0.5f, -2}, "capsule height"},        // negative height
-                      BadShape{BoxShape{{1, 0, 1}}, "box size"},                 // flat box
-                      BadShape{BoxShape{{1, INFINITY, 1}}, "box size"},          // endless box
-                      BadShape{MeshShape{}, "no mesh"},                          // missing mesh
-                      BadShape{CompoundShape{}, "no children"},                  // empty compound
-                      BadShape{CompoundShape{{CompoundChild{SphereShape{-2}, {}, {}}}}, "child 0"}));
+INSTANTIATE_TEST_SUITE_P(Shapes, Validation,
+                         ::testing::Values(BadShape{SphereShape{0}, "sphere radius"},           // zero radius
+                                           BadShape{SphereShape{-1}, "sphere radius"},          // negative radius
+                                           BadShape{CapsuleShape{kNaN, 2}, "capsule radius"},   // NaN radius
+                                           BadShape{CapsuleShape{0.5f, -2}, "capsule height"},  // negative height
+                                           BadShape{BoxShape{{1, 0, 1}}, "box size"},           // flat box
+                                           BadShape{BoxShape{{1, INFINITY, 1}}, "box size"},    // endless box
+                                           BadShape{MeshShape{}, "no mesh"},                    // missing mesh
+                                           BadShape{CompoundShape{}, "no children"},            // empty compound
+                                           BadShape{CompoundShape{{CompoundChild{SphereShape{-2}, {}, {}}}},
+                                                    "child 0"}));
 
 TEST_F(Bodies, RefusesBodiesBulletCannotSimulate) {
     auto mesh = TriangleMesh::create({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2});
@@ -222,7 +221,8 @@ TEST_F(Queries, WheelRaysFindWhatTheWorldsRayTestFinds) {
     // Road slabs meeting edge to edge, one laid twice (only the order of the tests tells which
     // of the two a wheel stands on), one a few millimetres proud, one turned a little, and a
     // crate and a trigger on them.
-    for (int i = 0; i < 4; ++i) scene.push_back(box({static_cast<float>(i) * 4.0f, -0.5f, 0}, {4, 1, 4}, BodyMotion::Static));
+    for (int i = 0; i < 4; ++i)
+        scene.push_back(box({static_cast<float>(i) * 4.0f, -0.5f, 0}, {4, 1, 4}, BodyMotion::Static));
     scene.push_back(box({4.0f, -0.5f, 0}, {4, 1, 4}, BodyMotion::Static));
     scene.push_back(box({0, -0.495f, 4.0f}, {4, 1, 4}, BodyMotion::Static));
     BodyDesc turned;

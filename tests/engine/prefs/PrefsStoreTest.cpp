@@ -135,10 +135,10 @@ TEST_F(PrefsStoreTest, AbsentKeysGiveDefaultsAndTypesConvertOnRead) {
             const char* key;
             std::optional<int> value;
         };
-        for (FloatAsInt c : {FloatAsInt{"one", 1},             // 1.0 is 1
-                             FloatAsInt{"negative", -300},     //
-                             FloatAsInt{"bottom", INT_MIN},    // -2^31 is exact in a float
-                             FloatAsInt{"up", std::nullopt},   // 2.6
+        for (FloatAsInt c : {FloatAsInt{"one", 1},                   // 1.0 is 1
+                             FloatAsInt{"negative", -300},           //
+                             FloatAsInt{"bottom", INT_MIN},          // -2^31 is exact in a float
+                             FloatAsInt{"up", std::nullopt},         // 2.6
                              FloatAsInt{"nearlyOne", std::nullopt},  // 0.6
                              FloatAsInt{"overOne", std::nullopt},    // 1.4
                              FloatAsInt{"half", std::nullopt},       // -2.5
@@ -246,34 +246,41 @@ TEST_P(PrefsDamage, IsMovedAsideWithAMessageAndAFreshStoreStarts) {
     EXPECT_EQ(openOk()->getInt("selectedCharacter"), 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, PrefsDamage, ::testing::Values(
-    // bytes that were never a database
-    DamageCase{"Garbage", [](const fs::path& p) { writeFile(p, std::string(5000, '\x5a')); }},
-    // cut inside the 100-byte header
-    DamageCase{"TruncatedHeader", [](const fs::path& p) {
-        makeFullStore(p);
-        fs::resize_file(p, 40);
-    }},
-    // header intact, but the table's later pages are gone
-    DamageCase{"TruncatedPages", [](const fs::path& p) {
-        makeFullStore(p);
-        fs::resize_file(p, 2 * 4096);
-    }},
-    // another program's table under our name
-    DamageCase{"OtherColumns", [](const fs::path& p) {
-        makeDatabase(p, {"CREATE TABLE prefs(name TEXT, amount INTEGER)",
-                         "INSERT INTO prefs VALUES('some_rather_long_key_name_7', 7)"});
-    }},
-    // the same, named in other letters' case: still the table `prefs` to SQL
-    DamageCase{"OtherColumnsOtherCase", [](const fs::path& p) {
-        makeDatabase(p, {"CREATE TABLE Prefs(name TEXT, amount INTEGER)",
-                         "INSERT INTO Prefs VALUES('some_rather_long_key_name_7', 7)"});
-    }},
-    // right columns, but no key to update rows by
-    DamageCase{"NoPrimaryKey", [](const fs::path& p) {
-        makeDatabase(p, {"CREATE TABLE prefs(key TEXT, value ANY)",
-                         "INSERT INTO prefs VALUES('some_rather_long_key_name_7', 7)"});
-    }}),
+INSTANTIATE_TEST_SUITE_P(
+    Files, PrefsDamage,
+    ::testing::Values(
+        // bytes that were never a database
+        DamageCase{"Garbage", [](const fs::path& p) { writeFile(p, std::string(5000, '\x5a')); }},
+        // cut inside the 100-byte header
+        DamageCase{"TruncatedHeader",
+                   [](const fs::path& p) {
+                       makeFullStore(p);
+                       fs::resize_file(p, 40);
+                   }},
+        // header intact, but the table's later pages are gone
+        DamageCase{"TruncatedPages",
+                   [](const fs::path& p) {
+                       makeFullStore(p);
+                       fs::resize_file(p, 2 * 4096);
+                   }},
+        // another program's table under our name
+        DamageCase{"OtherColumns",
+                   [](const fs::path& p) {
+                       makeDatabase(p, {"CREATE TABLE prefs(name TEXT, amount INTEGER)",
+                                        "INSERT INTO prefs VALUES('some_rather_long_key_name_7', 7)"});
+                   }},
+        // the same, named in other letters' case: still the table `prefs` to SQL
+        DamageCase{"OtherColumnsOtherCase",
+                   [](const fs::path& p) {
+                       makeDatabase(p, {"CREATE TABLE Prefs(name TEXT, amount INTEGER)",
+                                        "INSERT INTO Prefs VALUES('some_rather_long_key_name_7', 7)"});
+                   }},
+        // right columns, but no key to update rows by
+        DamageCase{"NoPrimaryKey",
+                   [](const fs::path& p) {
+                       makeDatabase(p, {"CREATE TABLE prefs(key TEXT, value ANY)",
+                                        "INSERT INTO prefs VALUES('some_rather_long_key_name_7', 7)"});
+                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsStoreTest, StoresItCannotUseSafelyAreRefusedAndLeftUntouched) {
@@ -297,7 +304,8 @@ TEST_F(PrefsStoreTest, StoresItCannotUseSafelyAreRefusedAndLeftUntouched) {
 // Another program's database given as the store: refused as it is, never taken over (no table
 // of ours added to it) and never moved aside as if it were damaged.
 TEST_F(PrefsStoreTest, AnotherProgramsDatabaseIsRefusedNotTakenOver) {
-    makeDatabase(path_, {"CREATE TABLE photos(id INTEGER PRIMARY KEY, name TEXT)", "INSERT INTO photos VALUES(1, 'x')"});
+    makeDatabase(path_,
+                 {"CREATE TABLE photos(id INTEGER PRIMARY KEY, name TEXT)", "INSERT INTO photos VALUES(1, 'x')"});
     const std::string original = readFile(path_);
     auto r = PrefsStore::open(path_);
     EXPECT_FALSE(r.store);
@@ -373,7 +381,7 @@ TEST_F(PrefsStoreTest, FailedCommitKeepsValuesReportsOnceAndRetries) {
         if (first.saved || first.message.empty()) std::_Exit(3);  // fails, and says so
         s.setInt("c", 4);
         auto second = s.commit();
-        if (second.saved || !second.message.empty()) std::_Exit(4);  // fails quietly
+        if (second.saved || !second.message.empty()) std::_Exit(4);    // fails quietly
         if (s.dirtyCount() != 3 || s.getInt("a") != 2) std::_Exit(5);  // nothing dropped
 
         setrlimit(RLIMIT_FSIZE, &old);
@@ -395,22 +403,29 @@ TEST_F(PrefsStoreTest, DefaultPathFollowsXdgAndCreatesTheFolder) {
         return v ? std::optional<std::string>(v) : std::nullopt;
     };
     auto restore = [](const char* name, const std::optional<std::string>& v) {
-        if (v) setenv(name, v->c_str(), 1);
-        else unsetenv(name);
+        if (v)
+            setenv(name, v->c_str(), 1);
+        else
+            unsetenv(name);
     };
     const auto home = saved("HOME"), xdg = saved("XDG_DATA_HOME");
     setenv("HOME", (dir_ / "home").c_str(), 1);
 
     const std::string data = (dir_ / "data").string();
-    struct Case { const char* xdg; fs::path expected; };
+    struct Case {
+        const char* xdg;
+        fs::path expected;
+    };
     const Case cases[] = {
         {data.c_str(), dir_ / "data" / "drivetown" / "prefs.sqlite3"},
         {"relative/ignored", dir_ / "home" / ".local" / "share" / "drivetown" / "prefs.sqlite3"},
         {nullptr, dir_ / "home" / ".local" / "share" / "drivetown" / "prefs.sqlite3"},
     };
     for (const Case& c : cases) {
-        if (c.xdg) setenv("XDG_DATA_HOME", c.xdg, 1);
-        else unsetenv("XDG_DATA_HOME");
+        if (c.xdg)
+            setenv("XDG_DATA_HOME", c.xdg, 1);
+        else
+            unsetenv("XDG_DATA_HOME");
         std::string got = PrefsStore::defaultPath();
         EXPECT_EQ(got, c.expected.string());
         EXPECT_TRUE(fs::is_directory(c.expected.parent_path())) << got;

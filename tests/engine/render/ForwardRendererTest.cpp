@@ -79,7 +79,8 @@ protected:
             list.add(sphere_.get(), &white_, gfx::translateRotateYScale({-6.0f + 3 * i, 0.5f, 6}, 0));
         list.add(sphere_.get(), &lamp_, gfx::translateRotateYScale({4, 3, 2}, 0, {0.6f, 0.6f, 0.6f}));
         for (int i = 0; i < 20; ++i)
-            list.add(box_.get(), &white_, gfx::translateRotateYScale({-30.0f + 60 * (i % 2), 6, 50.0f + 50 * i}, 0, {8, 12, 8}));
+            list.add(box_.get(), &white_,
+                     gfx::translateRotateYScale({-30.0f + 60 * (i % 2), 6, 50.0f + 50 * i}, 0, {8, 12, 8}));
     }
 
     Image draw(const DrawList& list, std::span<const CameraView> cameras, const char* shotName) {
@@ -161,7 +162,8 @@ TEST_F(ForwardRendererTest, ShadowModesDarkenTheGroundBehindTheBox) {
     // Somewhere the shadow falls, the ground is clearly darker than without shadows.
     double darkest = 0;
     for (int y = kHeight / 2; y < kHeight - 8; y += 8)
-        for (int x = 0; x < kWidth - 8; x += 8) darkest = std::max(darkest, brightness(off, x, y, 8, 8) - brightness(soft, x, y, 8, 8));
+        for (int x = 0; x < kWidth - 8; x += 8)
+            darkest = std::max(darkest, brightness(off, x, y, 8, 8) - brightness(soft, x, y, 8, 8));
     EXPECT_GT(darkest, 25.0);
 }
 
@@ -170,8 +172,10 @@ TEST_F(ForwardRendererTest, InstancesShareDrawCallsAndHiddenItemsAreCulled) {
     DrawList list;
     // 400 boxes in front of the camera, 100 behind it.
     for (int i = 0; i < 400; ++i)
-        list.add(box_.get(), &red_, gfx::translateRotateYScale({-10.0f + (i % 20), 0.5f, 5.0f + (i / 20)}, i * 7.0f, {0.5f, 0.5f, 0.5f}));
-    for (int i = 0; i < 100; ++i) list.add(box_.get(), &white_, gfx::translateRotateYScale({float(i % 10), 0.5f, -40.0f - i / 10}, 0));
+        list.add(box_.get(), &red_,
+                 gfx::translateRotateYScale({-10.0f + (i % 20), 0.5f, 5.0f + (i / 20)}, i * 7.0f, {0.5f, 0.5f, 0.5f}));
+    for (int i = 0; i < 100; ++i)
+        list.add(box_.get(), &white_, gfx::translateRotateYScale({float(i % 10), 0.5f, -40.0f - i / 10}, 0));
     draw(list, std::span(&camera_, 1), "instances");
     // One instanced call, and the edge-smoothing pass where the level has one.
     EXPECT_EQ(renderer_->stats().drawCalls, 1 + (renderer_->quality().fxaa ? 1 : 0));

@@ -33,7 +33,8 @@ void keepShot(const char* name, const std::vector<std::uint8_t>& rgba) {
     const char* dir = std::getenv("DRIVETOWN_RENDER_SHOTS");
     if (!dir) return;
     std::string error;
-    writePng((std::filesystem::path(dir) / (std::string(name) + ".png")).string(), kShotWidth, kShotHeight, rgba, error);
+    writePng((std::filesystem::path(dir) / (std::string(name) + ".png")).string(), kShotWidth, kShotHeight, rgba,
+             error);
 }
 
 }  // namespace engine::testing

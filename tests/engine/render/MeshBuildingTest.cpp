@@ -55,22 +55,32 @@ TEST_P(Primitive, HasOutwardNormalsAndExpectedSize) {
     EXPECT_NEAR(size.z, p.size.z, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, Primitive, ::testing::Values(
-    PrimitiveCase{"box", [] { return primitives::box({2, 1, 3}); }, {2, 1, 3}, true},
-    PrimitiveCase{"cylinder", [] { return primitives::cylinder(0.5f, 2, 16); }, {1, 2, 1}, true},
-    PrimitiveCase{"capsule", [] { return primitives::capsule(0.5f, 3, 16, 8); }, {1, 3, 1}, true},
-    // A capsule shorter than its diameter is a sphere.
-    PrimitiveCase{"shortCapsule", [] { return primitives::capsule(0.5f, 0.2f, 16, 8); }, {1, 1, 1}, true},
-    PrimitiveCase{"sphere", [] { return primitives::sphere(1, 20, 10); }, {2, 2, 2}, true},
-    PrimitiveCase{"plane", [] { return primitives::plane(4, 6, 3); }, {4, 0, 6}, false},
-    // The wheel's axle is X; its hub is recessed, so it is not convex.
-    PrimitiveCase{"wheel", [] { return primitives::wheel(0.4f, 0.3f, 16); }, {0.3f, 0.8f, 0.8f}, false},
-    // A tapering loft with rounded corners: its widest section and its overall height and length.
-    PrimitiveCase{"loft", [] {
-        primitives::LoftOptions o;
-        o.corner = 0.1f;
-        return primitives::loft({{-1, 0.8f, 0.8f, 0, 0.6f}, {1, 0.6f, 0.6f, 0.1f, 0.5f}}, o);
-    }, {1.6f, 0.6f, 2}, true}),
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, Primitive,
+    ::testing::Values(
+        PrimitiveCase{"box",
+                      [] {
+                          return primitives::box({2, 1, 3});
+                      },
+                      {2, 1, 3},
+                      true},
+        PrimitiveCase{"cylinder", [] { return primitives::cylinder(0.5f, 2, 16); }, {1, 2, 1}, true},
+        PrimitiveCase{"capsule", [] { return primitives::capsule(0.5f, 3, 16, 8); }, {1, 3, 1}, true},
+        // A capsule shorter than its diameter is a sphere.
+        PrimitiveCase{"shortCapsule", [] { return primitives::capsule(0.5f, 0.2f, 16, 8); }, {1, 1, 1}, true},
+        PrimitiveCase{"sphere", [] { return primitives::sphere(1, 20, 10); }, {2, 2, 2}, true},
+        PrimitiveCase{"plane", [] { return primitives::plane(4, 6, 3); }, {4, 0, 6}, false},
+        // The wheel's axle is X; its hub is recessed, so it is not convex.
+        PrimitiveCase{"wheel", [] { return primitives::wheel(0.4f, 0.3f, 16); }, {0.3f, 0.8f, 0.8f}, false},
+        // A tapering loft with rounded corners: its widest section and its overall height and length.
+        PrimitiveCase{"loft",
+                      [] {
+                          primitives::LoftOptions o;
+                          o.corner = 0.1f;
+                          return primitives::loft({{-1, 0.8f, 0.8f, 0, 0.6f}, {1, 0.6f, 0.6f, 0.1f, 0.5f}}, o);
+                      },
+                      {1.6f, 0.6f, 2},
+                      true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Loft, ArchLiftsTheUndersideOverTheWheelOnly) {

@@ -77,15 +77,16 @@ TEST(ShapeFile, BuildsPartsAndLoftsAndNamesEveryBadEntry) {
         EXPECT_EQ(s.mesh.triangleCount(), 24u);
         EXPECT_NEAR(s.mesh.bounds().max.x, 3.5f, 1e-4f);
     }
-    EXPECT_EQ(errors, (std::vector<std::string>{
-                          "shapes.json: /backwards/loft/sections/1: sections must go forward in z",
-                          "shapes.json: /badNumbers/parts/0/cylinder: expected [radius, length] above 0",
-                          "shapes.json: /empty/parts: expected a list of parts",
-                          "shapes.json: /twoKinds/parts/0: a part is exactly one of box, cylinder, sphere, wheel, loft",
-                          "shapes.json: /unknownKey/parts/0/cone: unknown part key (a part is one of box, cylinder, sphere, "
-                          "wheel, loft, with at, turn, scale, corner, segments)",
-                          "shapes.json: /unknownKey/parts/0: a part is exactly one of box, cylinder, sphere, wheel, loft",
-                      }));
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{
+                  "shapes.json: /backwards/loft/sections/1: sections must go forward in z",
+                  "shapes.json: /badNumbers/parts/0/cylinder: expected [radius, length] above 0",
+                  "shapes.json: /empty/parts: expected a list of parts",
+                  "shapes.json: /twoKinds/parts/0: a part is exactly one of box, cylinder, sphere, wheel, loft",
+                  "shapes.json: /unknownKey/parts/0/cone: unknown part key (a part is one of box, cylinder, sphere, "
+                  "wheel, loft, with at, turn, scale, corner, segments)",
+                  "shapes.json: /unknownKey/parts/0: a part is exactly one of box, cylinder, sphere, wheel, loft",
+              }));
 }
 
 }  // namespace

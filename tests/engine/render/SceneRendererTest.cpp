@@ -155,13 +155,13 @@ TEST(RenderComponents, RegisteredFieldsCheckTheirValues) {
     };
     const Case cases[] = {
         {"Light", "shadows", "hard", true},
-        {"Light", "shadows", "blurry", false},     // not one of none / hard / soft
+        {"Light", "shadows", "blurry", false},  // not one of none / hard / soft
         {"Camera", "rect", {0.75, 0.75, 0.25, 0.25}, true},
         {"Camera", "rect", {0, 0, -1, 1}, false},  // negative width
         {"Camera", "fov", 70, true},
         {"Camera", "clear", "depth", true},
         {"Renderer", "mesh", "wheel", true},
-        {"Renderer", "material", 3, false},         // names are strings
+        {"Renderer", "material", 3, false},  // names are strings
     };
     for (const Case& c : cases) {
         const ClassInfo* info = Registry::instance().find(c.type);
@@ -219,7 +219,9 @@ TEST(RenderAssets, ReadsMaterialsAndReportsBadEntries) {
     // Object keys arrive in name order.
     ASSERT_EQ(errors.size(), 4u);
     EXPECT_EQ(errors[0], "materials.json: /Bad/roughness: expected a number in 0..1");
-    EXPECT_EQ(errors[1].rfind("materials.json: /NoSuchPattern/pattern: expected one of the built-in patterns (asphalt, ", 0), 0u)
+    EXPECT_EQ(
+        errors[1].rfind("materials.json: /NoSuchPattern/pattern: expected one of the built-in patterns (asphalt, ", 0),
+        0u)
         << errors[1];
     EXPECT_EQ(errors[2], "materials.json: /Odd/shine: unknown material property");
     EXPECT_EQ(errors[3], "materials.json: /ZeroTile/worldTile: expected a number of repeats per metre above 0");

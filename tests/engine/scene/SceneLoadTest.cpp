@@ -133,7 +133,8 @@ TEST_F(SceneLoad, ABadSceneNeverHalfLoads) {
         out << R"({"name": "Bad", "components": [{"type": "SceneProbe", "target": "/Missing"}]}]})";
     }
     auto result = loader.loadFileNow(runtime, file);
-    EXPECT_EQ(result.problems, std::vector<std::string>{file + ": /objects/9/components/0/target: no object at \"/Missing\""});
+    EXPECT_EQ(result.problems,
+              std::vector<std::string>{file + ": /objects/9/components/0/target: no object at \"/Missing\""});
     EXPECT_EQ(runtime.scene(), before);
     EXPECT_EQ(engine::HandleTable::instance().liveCount(), handles);
     EXPECT_NE(runtime.scene()->findPath("/Marker"), nullptr);
@@ -202,7 +203,8 @@ TEST_F(SceneLoad, CheckContentReportsOnlyTheBrokenFiles) {
                   dir + "/templates/CycleB.json: /children/0/template: template cycle: CycleA -> CycleB -> CycleA",
               }));
     // Files given: each by its kind; the scene's templates come from its own content folder.
-    EXPECT_TRUE(engine::checkContent({data("scenes/good.json"), data("build.json"), data("templates/Car.json")}).empty());
+    EXPECT_TRUE(
+        engine::checkContent({data("scenes/good.json"), data("build.json"), data("templates/Car.json")}).empty());
     EXPECT_EQ(engine::checkContent({data("templates/CycleB.json"), data("scenes/none.json")}),
               (std::vector<std::string>{
                   dir + "/templates/CycleA.json: /children/0/template: template cycle: CycleB -> CycleA -> CycleB",

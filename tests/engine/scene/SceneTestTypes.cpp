@@ -15,21 +15,21 @@ void SceneProbe::awake() {
     targetSetAtAwake = static_cast<bool>(target);
 }
 
-void SceneProbe::update() {
-    currentAtLastUpdate = runtime() ? runtime()->scene() : nullptr;
-}
+void SceneProbe::update() { currentAtLastUpdate = runtime() ? runtime()->scene() : nullptr; }
 
 void registerSceneTestTypes() {
     static std::once_flag once;
     std::call_once(once, [] {
         auto& r = engine::Registry::instance();
-        r.add<SceneBody>("SceneBody").field("radius", &SceneBody::radius).validate([](const engine::Json& j, engine::FieldCheck& c) {
-            auto it = j.find("radius");
-            if (it != j.end() && it->get<double>() < 0) {
-                c.pointer += "/radius";
-                c.fail("radius must not be negative");
-            }
-        });
+        r.add<SceneBody>("SceneBody")
+            .field("radius", &SceneBody::radius)
+            .validate([](const engine::Json& j, engine::FieldCheck& c) {
+                auto it = j.find("radius");
+                if (it != j.end() && it->get<double>() < 0) {
+                    c.pointer += "/radius";
+                    c.fail("radius must not be negative");
+                }
+            });
         r.add<SceneProbe>("SceneProbe")
             .field("count", &SceneProbe::count)
             .field("speed", &SceneProbe::speed)

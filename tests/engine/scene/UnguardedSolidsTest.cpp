@@ -28,32 +28,45 @@ TEST_P(UnguardedSolids, ReportsReachableSolidsWithNothingSolidThere) {
     std::remove(file.c_str());
     if (GetParam().reported) {
         ASSERT_EQ(problems.size(), 1u);
-        EXPECT_EQ(problems[0], file + ": /objects/0/components/0: \"Thing\" looks solid within a car's reach but has no collider");
+        EXPECT_EQ(problems[0],
+                  file + ": /objects/0/components/0: \"Thing\" looks solid within a car's reach but has no collider");
     } else {
         EXPECT_TRUE(problems.empty()) << problems.front();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Check, UnguardedSolids, ::testing::Values(
-    Layout{"a wall drawn without a collider", R"({"name": "Thing", "position": [0, 1, 0], "scale": [4, 2, 0.5],
-        "components": [{"type": "Renderer", "mesh": "box"}]})", true},
-    Layout{"a tree trunk without a collider", R"({"name": "Thing", "position": [0, 1.5, 0], "scale": [0.6, 1.5, 0.6],
-        "components": [{"type": "Renderer", "mesh": "cylinder"}]})", true},
-    Layout{"its own collider", R"({"name": "Thing", "position": [0, 1, 0], "scale": [4, 2, 0.5],
-        "components": [{"type": "Renderer", "mesh": "box"}, {"type": "BoxCollider"}]})", false},
-    Layout{"a trigger is not solid", R"({"name": "Thing", "position": [0, 1, 0],
-        "components": [{"type": "Renderer", "mesh": "box"}, {"type": "BoxCollider", "isTrigger": true}]})", true},
-    Layout{"one wall for a whole stand", R"({"name": "Thing", "position": [3, 1, 2],
+INSTANTIATE_TEST_SUITE_P(
+    Check, UnguardedSolids,
+    ::testing::Values(
+        Layout{"a wall drawn without a collider", R"({"name": "Thing", "position": [0, 1, 0], "scale": [4, 2, 0.5],
+        "components": [{"type": "Renderer", "mesh": "box"}]})",
+               true},
+        Layout{"a tree trunk without a collider",
+               R"({"name": "Thing", "position": [0, 1.5, 0], "scale": [0.6, 1.5, 0.6],
+        "components": [{"type": "Renderer", "mesh": "cylinder"}]})",
+               true},
+        Layout{"its own collider", R"({"name": "Thing", "position": [0, 1, 0], "scale": [4, 2, 0.5],
+        "components": [{"type": "Renderer", "mesh": "box"}, {"type": "BoxCollider"}]})",
+               false},
+        Layout{"a trigger is not solid", R"({"name": "Thing", "position": [0, 1, 0],
+        "components": [{"type": "Renderer", "mesh": "box"}, {"type": "BoxCollider", "isTrigger": true}]})",
+               true},
+        Layout{"one wall for a whole stand", R"({"name": "Thing", "position": [3, 1, 2],
         "components": [{"type": "Renderer", "mesh": "box"}]},
-        {"name": "Wall", "position": [0, 2, 0], "components": [{"type": "BoxCollider", "size": [10, 4, 10]}]})", false},
-    Layout{"a wall elsewhere does not count", R"({"name": "Thing", "position": [30, 1, 2],
+        {"name": "Wall", "position": [0, 2, 0], "components": [{"type": "BoxCollider", "size": [10, 4, 10]}]})",
+               false},
+        Layout{"a wall elsewhere does not count", R"({"name": "Thing", "position": [30, 1, 2],
         "components": [{"type": "Renderer", "mesh": "box"}]},
-        {"name": "Wall", "position": [0, 2, 0], "components": [{"type": "BoxCollider", "size": [10, 4, 10]}]})", true},
-    Layout{"road paint is driven over", R"({"name": "Thing", "position": [0, 0.01, 0], "scale": [12, 0.02, 100],
-        "components": [{"type": "Renderer", "mesh": "box"}]})", false},
-    Layout{"a gantry's beam is out of reach", R"({"name": "Thing", "position": [0, 6.2, 0], "scale": [20, 0.8, 0.6],
-        "components": [{"type": "Renderer", "mesh": "box"}]})", false},
-    Layout{"a car carries its own colliders", R"({"name": "Car", "components": [{"type": "Rigidbody"}],
-        "children": [{"name": "Thing", "position": [0, 0.6, 0], "components": [{"type": "Renderer", "mesh": "box"}]}]})", false}));
+        {"name": "Wall", "position": [0, 2, 0], "components": [{"type": "BoxCollider", "size": [10, 4, 10]}]})",
+               true},
+        Layout{"road paint is driven over", R"({"name": "Thing", "position": [0, 0.01, 0], "scale": [12, 0.02, 100],
+        "components": [{"type": "Renderer", "mesh": "box"}]})",
+               false},
+        Layout{"a gantry's beam is out of reach", R"({"name": "Thing", "position": [0, 6.2, 0], "scale": [20, 0.8, 0.6],
+        "components": [{"type": "Renderer", "mesh": "box"}]})",
+               false},
+        Layout{"a car carries its own colliders", R"({"name": "Car", "components": [{"type": "Rigidbody"}],
+        "children": [{"name": "Thing", "position": [0, 0.6, 0], "components": [{"type": "Renderer", "mesh": "box"}]}]})",
+               false}));
 
 }  // namespace

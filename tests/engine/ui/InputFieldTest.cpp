@@ -34,13 +34,15 @@ TEST_P(Typing, KeepsWhatTheFieldAccepts) {
 
 INSTANTIATE_TEST_SUITE_P(
     InputField, Typing,
-    ::testing::Values(
-        TypedCase{"integer", 0, " -08a0", "-080"},           // digits and one leading sign only
-        TypedCase{"integer", 0, "5-5", "55"},                // a sign after a digit is dropped
-        TypedCase{"decimal", 0, "-1.2.3", "-1.23"},          // one decimal point
-        TypedCase{"standard", 5, "ЗАГРУЗКА", "ЗАГРУ"},       // the limit counts characters, not bytes
-        TypedCase{"standard", 0, "a\nb\x01\x7f" "c", "abc"}, // control characters are not typed
-        TypedCase{"standard", 0, "a\xff\xd0z", "az"}));     // nor bytes that are not UTF-8
+    ::testing::Values(TypedCase{"integer", 0, " -08a0", "-080"},      // digits and one leading sign only
+                      TypedCase{"integer", 0, "5-5", "55"},           // a sign after a digit is dropped
+                      TypedCase{"decimal", 0, "-1.2.3", "-1.23"},     // one decimal point
+                      TypedCase{"standard", 5, "ЗАГРУЗКА", "ЗАГРУ"},  // the limit counts characters, not bytes
+                      TypedCase{"standard", 0,
+                                "a\nb\x01\x7f"
+                                "c",
+                                "abc"},                                // control characters are not typed
+                      TypedCase{"standard", 0, "a\xff\xd0z", "az"}));  // nor bytes that are not UTF-8
 
 TEST(InputFieldEvents, UserEntryPassesTheTextAndSettingItFiresNothing) {
     ui_test::UiRecorder::registerOnce();

@@ -35,8 +35,8 @@ TEST_F(TextLanguageTest, ExactEntriesAndNumberPatternsTranslate) {
         {"ЗАГРУЗКА   -3.5%", "LOADING   -3.5%"},
         {"3th-Place", "Place 3"},
         {"ЗАГРУЗКА   2/3%", "LOADING   2/3%"},  // figures joined by a separator
-        {"ЗАГРУЗКА   2/%", "ЗАГРУЗКА   2/%"},    // but not left hanging
-        {"ЗАГРУЗКА   %", "ЗАГРУЗКА   %"},      // the slot needs a number
+        {"ЗАГРУЗКА   2/%", "ЗАГРУЗКА   2/%"},   // but not left hanging
+        {"ЗАГРУЗКА   %", "ЗАГРУЗКА   %"},       // the slot needs a number
         {"ЗАГРУЗКА   5x%", "ЗАГРУЗКА   5x%"},   // and only a number
         {"ГАРАЖИ", "ГАРАЖИ"},                   // no entry: shown as written
     };

@@ -196,8 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
         BindingCase{"Button", "onClick", B("\"operation\":\"fly\""), "/0/operation", "has no operation \"fly\""},
         BindingCase{"Button", "onClick", B("\"operation\":\"setInt\",\"argument\":\"three\""), "/0/argument",
                     "takes an integer"},
-        BindingCase{"Button", "onClick", B("\"operation\":\"hit\",\"argument\":1"), "/0/argument",
-                    "takes no argument"},
+        BindingCase{"Button", "onClick", B("\"operation\":\"hit\",\"argument\":1"), "/0/argument", "takes no argument"},
         // a button passes nothing, so an operation with a parameter needs a fixed argument
         BindingCase{"Button", "onClick", B("\"operation\":\"setInt\""), "/0", "give the binding an \"argument\""},
         // a slider's number does not make a boolean
@@ -209,8 +208,9 @@ INSTANTIATE_TEST_SUITE_P(
         BindingCase{"Button", "onClick", B("\"operation\":\"hit\",\"when\":1"), "/0/when", "unknown key"},
         BindingCase{"Button", "onClick", "{}", "", "expected a list"},
         // the target path goes to the loader's reference check
-        BindingCase{"Button", "onClick", "[{\"target\":\"/Missing\",\"behaviour\":\"UiRecorder\",\"operation\":\"hit\"}]",
-                    "/0/target", "no object at /Missing"}));
+        BindingCase{"Button", "onClick",
+                    "[{\"target\":\"/Missing\",\"behaviour\":\"UiRecorder\",\"operation\":\"hit\"}]", "/0/target",
+                    "no object at /Missing"}));
 #undef B
 
 }  // namespace

@@ -18,8 +18,8 @@ using Json = nlohmann::json;
 
 // The operations that start a mode or go back to the garage.
 const std::set<std::pair<std::string, std::string>> kOccasionOperations = {
-    {"LoadLevelScript", "Menu"},         {"LoadLevelScript", "FreeRoad"},    {"LoadLevelScript", "Zombie"},
-    {"LoadLevelScript", "Racing"},       {"LoadLevelScript", "testspeed"},   {"CharacterSelector", "StartGame2"},
+    {"LoadLevelScript", "Menu"},         {"LoadLevelScript", "FreeRoad"},     {"LoadLevelScript", "Zombie"},
+    {"LoadLevelScript", "Racing"},       {"LoadLevelScript", "testspeed"},    {"CharacterSelector", "StartGame2"},
     {"CharacterSelector", "StartGame3"}, {"CharacterSelector", "StartGame4"}, {"CharacterSelector", "StartGame5"},
     {"CharacterSelector", "StartGame6"},
 };
@@ -60,7 +60,9 @@ public:
         return o && hasComponent(*o, "AdPacer");
     }
     template <class F>
-    void forEachObject(F&& f) const { walk(scene_["objects"], "", f); }
+    void forEachObject(F&& f) const {
+        walk(scene_["objects"], "", f);
+    }
 
 private:
     template <class F>

@@ -52,11 +52,13 @@ protected:
     // Long enough for a shown interstitial to close and the next one to load.
     void waitForNextAdvert() { fx.run(LocalAdNetwork::kAutoCloseSeconds + 2 * LocalAdNetwork::kLoadSeconds); }
     int count(const char* call) const {
-        return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const Json& e) { return e["call"] == call; }));
+        return static_cast<int>(
+            std::count_if(events.begin(), events.end(), [&](const Json& e) { return e["call"] == call; }));
     }
     int shown() { return ad_test::localAdNetwork(fx.runtime).interstitialsShown(); }
 
-    std::filesystem::path configHome = std::filesystem::temp_directory_path() / ("drivetown-ads-none-" + std::to_string(::getpid()));
+    std::filesystem::path configHome =
+        std::filesystem::temp_directory_path() / ("drivetown-ads-none-" + std::to_string(::getpid()));
     EnvVar xdg{"XDG_CONFIG_HOME", configHome.string()};
     EnvVar keyVar;
     testing_support::SceneFixture fx;
@@ -80,19 +82,22 @@ TEST_F(AdPacerTest, EveryTwentyFifthOccasionShowsAnInterstitial) {
 }
 
 TEST_F(AdPacerTest, AMissedChanceIsNotMadeUp) {
-    fx.frames(1);                 // initialised, nothing loaded yet
+    fx.frames(1);  // initialised, nothing loaded yet
     call("acionAd", 25);
     EXPECT_EQ(shown(), 0);
-    EXPECT_EQ(pacer->index, 0);   // counting starts again all the same
-    waitForNextAdvert();          // now one is ready
-    call("acionAd", 24);          // 26th to 49th
+    EXPECT_EQ(pacer->index, 0);  // counting starts again all the same
+    waitForNextAdvert();         // now one is ready
+    call("acionAd", 24);         // 26th to 49th
     EXPECT_EQ(shown(), 0);
-    call("acionAd");              // 50th
+    call("acionAd");  // 50th
     EXPECT_EQ(shown(), 1);
 }
 
 TEST_F(AdPacerTest, PresetCountsFromSceneData) {
-    struct Case { int preset; int callsToShow; };
+    struct Case {
+        int preset;
+        int callsToShow;
+    };
     for (Case c : {Case{24, 1},          // the first call already tries
                    Case{0, 25},          // the default
                    Case{30, 1},          // past the period: tries at once
@@ -114,7 +119,8 @@ TEST_F(AdPacerTest, PresetCountsFromSceneData) {
 // Occasions come one or two a scene in normal play, so the count runs on across scenes and
 // runs of the game through the store.
 TEST_F(AdPacerTest, TheCountRunsOnAcrossScenesAndRunsThroughTheStore) {
-    const std::string store = (configHome.parent_path() / ("drivetown-ads-count-" + std::to_string(::getpid()) + ".db")).string();
+    const std::string store =
+        (configHome.parent_path() / ("drivetown-ads-count-" + std::to_string(::getpid()) + ".db")).string();
     std::filesystem::remove(store);
     {
         testing_support::SceneFixture run1;
@@ -147,7 +153,10 @@ TEST_F(AdPacerTest, TheCountRunsOnAcrossScenesAndRunsThroughTheStore) {
 }
 
 TEST_F(AdPacerTest, AStoredCountOutsideThePeriodIsBroughtBackIntoIt) {
-    struct Case { int stored; int index; };
+    struct Case {
+        int stored;
+        int index;
+    };
     for (Case c : {Case{99, 24}, Case{-7, 0}, Case{24, 24}}) {
         testing_support::SceneFixture f;
         f.usePrefs().setInt("AdOccasions", c.stored);
@@ -206,14 +215,14 @@ TEST_F(AdPacerTest, UnpacedShowWithNothingLoadedDoesNothing) {
 TEST_F(AdPacerTest, TheShowAdvertActionIsSilentWithoutAPacer) {
     startLoaded();
     auto& action = fx.create("ShowAdButton").addComponent<game::ShowAdButton>();
-    action.ShowAd();                                // no object set
-    action.adPacerObject = &fx.create("Empty");     // an object with no AdPacer
+    action.ShowAd();                             // no object set
+    action.adPacerObject = &fx.create("Empty");  // an object with no AdPacer
     action.ShowAd();
     engine::Object& gone = fx.create("Gone");
     gone.addComponent<AdPacer>();
     action.adPacerObject = &gone;
     fx.scene().destroy(gone);
-    fx.frames(1);                                   // destroyed: the reference reads empty
+    fx.frames(1);  // destroyed: the reference reads empty
     action.ShowAd();
     EXPECT_EQ(shown(), 0);
 }
@@ -238,7 +247,10 @@ TEST_F(AdPacerTest, TheAdEventsShowEachSdkCall) {
 }
 
 // The SDK's initialisation errors are ignored: the pacer counts on and simply shows nothing.
-struct KeyCase { const char* what; std::optional<std::string> key; };
+struct KeyCase {
+    const char* what;
+    std::optional<std::string> key;
+};
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.what; }  // keys are never printed
 class AdPacerWithoutAGoodKey : public AdPacerTest, public ::testing::WithParamInterface<KeyCase> {
 protected:
@@ -258,9 +270,9 @@ TEST_P(AdPacerWithoutAGoodKey, CountsOnAndShowsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AdPacer, AdPacerWithoutAGoodKey,
-                         ::testing::Values(KeyCase{"missing", std::nullopt},             // no key anywhere
-                                           KeyCase{"short", std::string(47, 'a')},      // one character short
-                                           KeyCase{"upper", std::string(48, 'A')}),     // not lowercase
+                         ::testing::Values(KeyCase{"missing", std::nullopt},         // no key anywhere
+                                           KeyCase{"short", std::string(47, 'a')},   // one character short
+                                           KeyCase{"upper", std::string(48, 'A')}),  // not lowercase
                          [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -184,9 +184,9 @@ TEST(ExitEnterRepair, ChargesFiftyWithNoCheckOfTheBalance) {
     struct Case {
         int32_t before, after;
     };
-    for (Case c : {Case{30, -20},                          // below zero is allowed
-                   Case{50, 0},                            //
-                   Case{INT32_MIN + 10, INT32_MIN}}) {     // stops at the bottom, never wraps
+    for (Case c : {Case{30, -20},                       // below zero is allowed
+                   Case{50, 0},                         //
+                   Case{INT32_MIN + 10, INT32_MIN}}) {  // stops at the bottom, never wraps
         money::moneyy = c.before;
         ExitEnter e;
         e.repairMONEY();

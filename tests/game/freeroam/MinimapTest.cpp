@@ -41,11 +41,11 @@ TEST_P(MinimapTurn, HoversAHundredStraightAboveTheArrowWhateverItsTurn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MIniKarta, MinimapTurn,
-                         ::testing::Values(Vec3{0, 0, 0},       // unturned
-                                           Vec3{0, 135, 0},     // a heading
-                                           Vec3{30, 0, 0},      // nose up on a hill
-                                           Vec3{0, 0, 180},     // upside down
-                                           Vec3{-20, 60, 15})); // all three
+                         ::testing::Values(Vec3{0, 0, 0},        // unturned
+                                           Vec3{0, 135, 0},      // a heading
+                                           Vec3{30, 0, 0},       // nose up on a hill
+                                           Vec3{0, 0, 180},      // upside down
+                                           Vec3{-20, 60, 15}));  // all three
 
 TEST(MIniKarta, ArrowRidesTheCarUpASlopeWithTheViewAlwaysAHundredAboveIt) {
     Minimap f;

@@ -87,9 +87,9 @@ TEST(ofccar, ShownUpToAHundredMetresHiddenBeyondBothWays) {
         float x;
         bool shown;
     };
-    for (Step s : {Step{100, true},    // exactly 100 is near enough
-                   Step{101, false},   // beyond: object and renderer off
-                   Step{100, true},    // and on again as soon as it is back
+    for (Step s : {Step{100, true},   // exactly 100 is near enough
+                   Step{101, false},  // beyond: object and renderer off
+                   Step{100, true},   // and on again as soon as it is back
                    Step{250, false}}) {
         car.object().transform().setPosition({-s.x, 0, 0});
         f.frames(1);

@@ -37,24 +37,23 @@ TEST_P(WholeNumberParse, ReadsWhiteSpaceSignAndDigitsInRange) {
     EXPECT_EQ(parseWholeNumber(GetParam().text), GetParam().value) << '"' << GetParam().text << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TestSpeed, WholeNumberParse,
-    ::testing::Values(ParseCase{"60", 60},                        //
-                      ParseCase{"080", 80},                       // leading zeros
-                      ParseCase{"  \t60 \r\n", 60},               // white space around
-                      ParseCase{"+7", 7}, ParseCase{"-3", -3},    // one sign
-                      ParseCase{"2147483647", INT32_MAX},         // the range's ends
-                      ParseCase{"-2147483648", INT32_MIN},        //
-                      ParseCase{"000000000000000000000042", 42},  // long, but small
-                      ParseCase{"2147483648", std::nullopt},      // one past the top
-                      ParseCase{"-2147483649", std::nullopt},     // one past the bottom
-                      ParseCase{"99999999999999999999999", std::nullopt},
-                      ParseCase{"", std::nullopt}, ParseCase{"   ", std::nullopt},
-                      ParseCase{"-", std::nullopt}, ParseCase{"+-1", std::nullopt},
-                      ParseCase{"6 0", std::nullopt},  // blank inside
-                      ParseCase{"60.0", std::nullopt}, ParseCase{"6e1", std::nullopt},
-                      ParseCase{"0x3C", std::nullopt},
-                      ParseCase{"\xd9\xa3", std::nullopt}));  // a digit of another script
+INSTANTIATE_TEST_SUITE_P(TestSpeed, WholeNumberParse,
+                         ::testing::Values(ParseCase{"60", 60},                        //
+                                           ParseCase{"080", 80},                       // leading zeros
+                                           ParseCase{"  \t60 \r\n", 60},               // white space around
+                                           ParseCase{"+7", 7}, ParseCase{"-3", -3},    // one sign
+                                           ParseCase{"2147483647", INT32_MAX},         // the range's ends
+                                           ParseCase{"-2147483648", INT32_MIN},        //
+                                           ParseCase{"000000000000000000000042", 42},  // long, but small
+                                           ParseCase{"2147483648", std::nullopt},      // one past the top
+                                           ParseCase{"-2147483649", std::nullopt},     // one past the bottom
+                                           ParseCase{"99999999999999999999999", std::nullopt},
+                                           ParseCase{"", std::nullopt}, ParseCase{"   ", std::nullopt},
+                                           ParseCase{"-", std::nullopt}, ParseCase{"+-1", std::nullopt},
+                                           ParseCase{"6 0", std::nullopt},  // blank inside
+                                           ParseCase{"60.0", std::nullopt}, ParseCase{"6e1", std::nullopt},
+                                           ParseCase{"0x3C", std::nullopt},
+                                           ParseCase{"\xd9\xa3", std::nullopt}));  // a digit of another script
 
 struct TimeCase {
     float seconds;
@@ -67,11 +66,11 @@ class RunTime : public ::testing::TestWithParam<TimeCase> {};
 TEST_P(RunTime, MinutesColonSecondsWithTwoDecimals) { EXPECT_EQ(runTimeText(GetParam().seconds), GetParam().text); }
 
 INSTANTIATE_TEST_SUITE_P(Timer, RunTime,
-                         ::testing::Values(TimeCase{65.5f, "1:5.50"},     // no padding of the seconds
-                                           TimeCase{9.25f, "0:9.25"},     //
-                                           TimeCase{0, "0:0.00"},         //
-                                           TimeCase{120, "2:0.00"},       // a whole minute
-                                           TimeCase{3599.5f, "59:59.50"}, //
+                         ::testing::Values(TimeCase{65.5f, "1:5.50"},        // no padding of the seconds
+                                           TimeCase{9.25f, "0:9.25"},        //
+                                           TimeCase{0, "0:0.00"},            //
+                                           TimeCase{120, "2:0.00"},          // a whole minute
+                                           TimeCase{3599.5f, "59:59.50"},    //
                                            TimeCase{3725.75f, "62:5.75"}));  // no hours
 
 // A speed test with the dashboard held by hand (its own update off) and a parked car.
@@ -293,13 +292,13 @@ TEST_P(Reward, PaysFactorOverTimeTimesFifteenThousandWithinTheBalancesRange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Timer, Reward,
-                         ::testing::Values(RewardCase{10, 1, 0, 1500},                 // the design's examples
-                                           RewardCase{30, 1, 0, 500},                  //
-                                           RewardCase{7, 1, 100, 2142},                // truncated toward zero
-                                           RewardCase{0, 1, 40, 0},                    // no time run: nothing
-                                           RewardCase{1e-6f, 1, 0, INT32_MAX},         // a tiny time saturates
-                                           RewardCase{1e-6f, 1, INT32_MAX - 5, 5},     // up to what the balance holds
-                                           RewardCase{1e-6f, 1, -1000, INT32_MAX}));   // a debt leaves more room
+                         ::testing::Values(RewardCase{10, 1, 0, 1500},                // the design's examples
+                                           RewardCase{30, 1, 0, 500},                 //
+                                           RewardCase{7, 1, 100, 2142},               // truncated toward zero
+                                           RewardCase{0, 1, 40, 0},                   // no time run: nothing
+                                           RewardCase{1e-6f, 1, 0, INT32_MAX},        // a tiny time saturates
+                                           RewardCase{1e-6f, 1, INT32_MAX - 5, 5},    // up to what the balance holds
+                                           RewardCase{1e-6f, 1, -1000, INT32_MAX}));  // a debt leaves more room
 
 TEST(TimerSec, FiveStepsACountedSecond) {
     struct Case {

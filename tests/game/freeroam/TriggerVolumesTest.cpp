@@ -70,10 +70,10 @@ TEST_P(DoorTrigger, OffersTheGetInButtonOnlyToTheWalker) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, DoorTrigger,
-                         ::testing::Values(TagCase{"Player1", true},   // the walker: shown in, hidden out
-                                           TagCase{"Player", false},   // the car
-                                           TagCase{"Zombie", false},   // anyone else
-                                           TagCase{"AI", false}));     // traffic and opponents
+                         ::testing::Values(TagCase{"Player1", true},  // the walker: shown in, hidden out
+                                           TagCase{"Player", false},  // the car
+                                           TagCase{"Zombie", false},  // anyone else
+                                           TagCase{"AI", false}));    // traffic and opponents
 
 class TrafficVolume : public ::testing::TestWithParam<TagCase> {};
 
@@ -91,8 +91,8 @@ TEST_P(TrafficVolume, SwitchesTheTrafficOnForGoodForThePlayerTagOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, TrafficVolume,
-                         ::testing::Values(TagCase{"Player", true},     // the player's car
-                                           TagCase{"Player1", false},   // the player on foot
+                         ::testing::Values(TagCase{"Player", true},    // the player's car
+                                           TagCase{"Player1", false},  // the player on foot
                                            TagCase{"AI", false}));
 
 }  // namespace

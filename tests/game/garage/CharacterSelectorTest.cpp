@@ -29,15 +29,15 @@ struct NumberCase {
 
 TEST(GarageNumbers, GeneralFormatUsesTheShortestDigits) {
     const NumberCase cases[] = {
-        {301, "301"},          // whole: no decimal part
-        {301.5f, "301.5"},     // fraction: its digits
-        {0.1f, "0.1"},         // shortest digits that read back, not 0.100000001
-        {255.75f, "255.75"},   //
-        {-2.5f, "-2.5"},       //
-        {0, "0"},              //
-        {0.0001f, "0.0001"},   // still plain
-        {0.00001f, "1E-05"},   // too small: exponent
-        {1e10f, "1E+10"},      // too large: exponent
+        {301, "301"},         // whole: no decimal part
+        {301.5f, "301.5"},    // fraction: its digits
+        {0.1f, "0.1"},        // shortest digits that read back, not 0.100000001
+        {255.75f, "255.75"},  //
+        {-2.5f, "-2.5"},      //
+        {0, "0"},             //
+        {0.0001f, "0.0001"},  // still plain
+        {0.00001f, "1E-05"},  // too small: exponent
+        {1e10f, "1E+10"},     // too large: exponent
         {123456.7f, "123456.7"},
     };
     for (const auto& c : cases) EXPECT_EQ(generalNumber(c.value), c.text) << c.value;

@@ -24,11 +24,11 @@ struct EngineCase {
 
 TEST(EngineShop, EachEngineInstallsItsPairOnTheShownCarAndSavesIt) {
     const EngineCase engines[] = {
-        {"BuyPrioraEngine", 255, 301}, {"BuyVazEngine", 195, 235},     {"BuyBmwX7Engine", 310, 380},
-        {"BuyLamboEngine", 400, 470},  {"BuyFerrariEngine", 390, 485}, {"BuyRamEngine", 290, 365},
-        {"BuyMercE63Engine", 300, 384}, {"BuyV6Engine", 250, 293},     {"BuyV8Engine", 280, 375},
+        {"BuyPrioraEngine", 255, 301},  {"BuyVazEngine", 195, 235},     {"BuyBmwX7Engine", 310, 380},
+        {"BuyLamboEngine", 400, 470},   {"BuyFerrariEngine", 390, 485}, {"BuyRamEngine", 290, 365},
+        {"BuyMercE63Engine", 300, 384}, {"BuyV6Engine", 250, 293},      {"BuyV8Engine", 280, 375},
         {"BuyV6TurboEngine", 270, 289}, {"BuyVaz2107Engine", 235, 276}, {"BuyVaz2108Engine", 225, 286},
-        {"BuyOkaEngine", 180, 190},    {"BuyUazEngine", 170, 360},     {"BuyVaz2110Engine", 245, 296},
+        {"BuyOkaEngine", 180, 190},     {"BuyUazEngine", 170, 360},     {"BuyVaz2110Engine", 245, 296},
     };
     SceneFixture f;
     f.usePrefs();

@@ -51,8 +51,7 @@ inline std::vector<bool> enabledStates(const std::vector<engine::Renderer*>& rs)
 // A file in the test's temporary folder (a store and its journal files), removed before
 // and after.
 struct TempFile {
-    explicit TempFile(const std::string& name)
-        : path(::testing::TempDir() + "drivetown_garage_" + name) {
+    explicit TempFile(const std::string& name) : path(::testing::TempDir() + "drivetown_garage_" + name) {
         removeAll();
     }
     ~TempFile() { removeAll(); }

@@ -105,13 +105,13 @@ struct ReleaseCase {
 
 TEST_F(SnapList, GlidesOnlyAtOrBelow400AndStopsInertiaOnlyBelow) {
     const ReleaseCase cases[] = {
-        {600, false, true},    // fast: the view's own glide carries on
-        {-600, false, true},   // either way
-        {400.5f, false, true}, //
-        {400, true, true},     // at 400: glides, inertia left on this step
-        {-400, true, true},    //
-        {399.5f, true, false}, // slower: glides, inertia off
-        {0, true, false},      //
+        {600, false, true},     // fast: the view's own glide carries on
+        {-600, false, true},    // either way
+        {400.5f, false, true},  //
+        {400, true, true},      // at 400: glides, inertia left on this step
+        {-400, true, true},     //
+        {399.5f, true, false},  // slower: glides, inertia off
+        {0, true, false},       //
     };
     build();
     for (const auto& c : cases) {
@@ -195,10 +195,10 @@ struct ScaleCase {
 
 TEST(SnapScale, TargetsRunFrom08To13AndAreNeverNaN) {
     const ScaleCase cases[] = {
-        {0, 1, 50, 1.3f},       // at the snap point
-        {0, 0, 50, 1.3f},       // at the point with no growth at all
-        {0, 1, 0, 1.3f},        // at the point with no gap
-        {50, 1, 50, 1.3f},      // within scaleOffset x panOffset
+        {0, 1, 50, 1.3f},   // at the snap point
+        {0, 0, 50, 1.3f},   // at the point with no growth at all
+        {0, 1, 0, 1.3f},    // at the point with no gap
+        {50, 1, 50, 1.3f},  // within scaleOffset x panOffset
         {75, 1, 50, 0.3f + 50.0f / 75},
         {100, 1, 50, 0.8f},     // twice that distance
         {900, 1, 50, 0.8f},     // far

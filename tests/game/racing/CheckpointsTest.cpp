@@ -58,8 +58,8 @@ TEST_P(Checkpoint, SwitchesItsObjectsForTheTagsItAnswersTo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tags, Checkpoint,
-    ::testing::Values(CheckpointTagCase{"Player", {false, true}, {true, true}},  // the player only shows ChackAI2
-                      CheckpointTagCase{"AI", {true, false}, {false, true}},     // an opponent passes its own only
+    ::testing::Values(CheckpointTagCase{"Player", {false, true}, {true, true}},    // the player only shows ChackAI2
+                      CheckpointTagCase{"AI", {true, false}, {false, true}},       // an opponent passes its own only
                       CheckpointTagCase{"Player1", {true, false}, {true, false}},  // the walker: nothing
                       CheckpointTagCase{"Untagged", {true, false}, {true, false}}));
 

@@ -97,11 +97,9 @@ TEST_P(Prize, ThePlayersEntryShowsAndPaysThePrizeForItsPlaceAndLevel) {
     EXPECT_TRUE(f.canvas->activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(FinishTrigger, Prize, ::testing::ValuesIn(prizeTable()),
-                         [](const auto& info) {
-                             return "Place" + std::to_string(info.param.place) + "Level" +
-                                    std::to_string(info.param.level);
-                         });
+INSTANTIATE_TEST_SUITE_P(FinishTrigger, Prize, ::testing::ValuesIn(prizeTable()), [](const auto& info) {
+    return "Place" + std::to_string(info.param.place) + "Level" + std::to_string(info.param.level);
+});
 
 // Outside the table: the display as far as the level allows, no prize.
 struct NoPrizeCase {
@@ -125,13 +123,12 @@ TEST_P(NoPrize, PaysNothing) {
     EXPECT_EQ(f.hud->activeSelf(), !c.displayShown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FinishTrigger, NoPrize,
-    ::testing::Values(NoPrizeCase{"place9", 9, 2, true},     // a ninth car counted before the player
-                      NoPrizeCase{"place0", 0, 4, true},     // the counter never saw the player
-                      NoPrizeCase{"level0", 1, 0, false},    // no level chosen in this run
-                      NoPrizeCase{"level5", 1, 5, false}),   // no such level
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(FinishTrigger, NoPrize,
+                         ::testing::Values(NoPrizeCase{"place9", 9, 2, true},   // a ninth car counted before the player
+                                           NoPrizeCase{"place0", 0, 4, true},   // the counter never saw the player
+                                           NoPrizeCase{"level0", 1, 0, false},  // no level chosen in this run
+                                           NoPrizeCase{"level5", 1, 5, false}),  // no such level
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST(FinishTrigger, AnOpponentCrossingChangesNothing) {
     Finish f(4, 1);

@@ -2,9 +2,9 @@
 // later run; a damaged file is no lap.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/core/Runtime.h"
 #include "game/records/GhostStore.h"

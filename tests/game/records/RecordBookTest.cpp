@@ -40,16 +40,15 @@ TEST_P(RecordOffer, KeepsOnlyABetterTime) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(RecordBook, RecordOffer, ::testing::Values(
-    Offer{0, 31.25f, true, 31.25f},    // the first time is the record
-    Offer{31.25f, 30.5f, true, 30.5f},  // a better one replaces it
-    Offer{31.25f, 32, false, 31.25f},   // a worse one does not
-    Offer{31.25f, 31.2504f, false, 31.25f},  // the same to the millisecond does not
-    Offer{0, 0, false, 0},              // no time is no record
-    Offer{0, -3, false, 0},
-    Offer{0, std::numeric_limits<float>::infinity(), false, 0},
-    Offer{0, std::nanf(""), false, 0},
-    Offer{12, 1e9f, false, 12}));       // past what the store holds
+INSTANTIATE_TEST_SUITE_P(
+    RecordBook, RecordOffer,
+    ::testing::Values(Offer{0, 31.25f, true, 31.25f},          // the first time is the record
+                      Offer{31.25f, 30.5f, true, 30.5f},       // a better one replaces it
+                      Offer{31.25f, 32, false, 31.25f},        // a worse one does not
+                      Offer{31.25f, 31.2504f, false, 31.25f},  // the same to the millisecond does not
+                      Offer{0, 0, false, 0},                   // no time is no record
+                      Offer{0, -3, false, 0}, Offer{0, std::numeric_limits<float>::infinity(), false, 0},
+                      Offer{0, std::nanf(""), false, 0}, Offer{12, 1e9f, false, 12}));  // past what the store holds
 
 TEST(RecordBook, KeysAndTexts) {
     EXPECT_EQ(speedTestKey(100), "RecordSpeedTest_100");

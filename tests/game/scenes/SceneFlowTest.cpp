@@ -40,9 +40,9 @@ struct PercentCase {
 void PrintTo(const PercentCase& c, std::ostream* os) { *os << "progress " << c.progress; }
 class LoadingText : public ::testing::TestWithParam<PercentCase> {};
 INSTANTIATE_TEST_SUITE_P(LoadingScreen, LoadingText,
-                         ::testing::Values(PercentCase{0.0f, 0.0f, "ЗАГРУЗКА   0%"},      // load just started
-                                           PercentCase{0.45f, 0.5f, "ЗАГРУЗКА   50%"},   // half way
-                                           PercentCase{0.9f, 1.0f, "ЗАГРУЗКА   100%"},   // built
+                         ::testing::Values(PercentCase{0.0f, 0.0f, "ЗАГРУЗКА   0%"},          // load just started
+                                           PercentCase{0.45f, 0.5f, "ЗАГРУЗКА   50%"},        // half way
+                                           PercentCase{0.9f, 1.0f, "ЗАГРУЗКА   100%"},        // built
                                            PercentCase{0.4455f, 0.495f, "ЗАГРУЗКА   50%"}));  // 49.5 rounds up
 TEST_P(LoadingText, FillIsProgressOverNineTenthsAndTextIsAWholePercentage) {
     LoadingFigures shown = loadingFigures(kLoadingLabel3, GetParam().progress);

@@ -52,11 +52,11 @@ TEST_P(CarShove, PutsTheZombieBesideTheCarOnTheNearerSide) {
 
 INSTANTIATE_TEST_SUITE_P(
     Zombies, CarShove,
-    ::testing::Values(ShoveCase{{12.2f, 0, 0.2f}, CarContact::Pressed, 1.2f},     // at the nose, a bit to +Z
-                      ShoveCase{{12.2f, 0, -0.2f}, CarContact::Pressed, -1.2f},   // at the nose, a bit to -Z
-                      ShoveCase{{10, 0, 1.14f}, CarContact::Pressed, 1.2f},       // against its side
-                      ShoveCase{{10.5f, 0.85f, -0.3f}, CarContact::Riding, -1.2f}, // on the roof
-                      ShoveCase{{12.5f, 0, 0}, CarContact::Clear, 0},             // a step ahead of the nose
-                      ShoveCase{{10, 0, 1.3f}, CarContact::Clear, 0}));           // clear of its side
+    ::testing::Values(ShoveCase{{12.2f, 0, 0.2f}, CarContact::Pressed, 1.2f},       // at the nose, a bit to +Z
+                      ShoveCase{{12.2f, 0, -0.2f}, CarContact::Pressed, -1.2f},     // at the nose, a bit to -Z
+                      ShoveCase{{10, 0, 1.14f}, CarContact::Pressed, 1.2f},         // against its side
+                      ShoveCase{{10.5f, 0.85f, -0.3f}, CarContact::Riding, -1.2f},  // on the roof
+                      ShoveCase{{12.5f, 0, 0}, CarContact::Clear, 0},               // a step ahead of the nose
+                      ShoveCase{{10, 0, 1.3f}, CarContact::Clear, 0}));             // clear of its side
 
 }  // namespace

@@ -32,8 +32,8 @@ TEST_P(WakeDistance, TheCheckTwoSecondsInHidesTheZombieFromOneHundredFiftyUnitsO
 }
 
 INSTANTIATE_TEST_SUITE_P(Holder, WakeDistance,
-                         ::testing::Values(WakeCase{150, false},    // asleep at exactly 150
-                                           WakeCase{149, true},     // awake just inside
+                         ::testing::Values(WakeCase{150, false},  // asleep at exactly 150
+                                           WakeCase{149, true},   // awake just inside
                                            WakeCase{400, false}));
 
 TEST(Holder, ChecksRunTwoSecondsInThenEveryThreeSeconds) {
@@ -84,8 +84,8 @@ TEST(Holder, AZombieFoundDownGoesFiveSecondsAfterThatCheckEvenIfItStoodUp) {
     Object& z = *h.zombieobj.get();
     f.run(1.5);
     HuntScene::controllerOf(z).setEnabled(false);  // knocked down by its trigger volume
-    f.run(1.0);                                     // the 2 s check finds it down
-    HuntScene::controllerOf(z).setEnabled(true);    // the car leaves: up again
+    f.run(1.0);                                    // the 2 s check finds it down
+    HuntScene::controllerOf(z).setEnabled(true);   // the car leaves: up again
     f.run(4.4);
     EXPECT_TRUE(holder.get()) << "4.9 s after the check";
     f.run(0.2);

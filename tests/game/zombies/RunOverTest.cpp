@@ -38,8 +38,8 @@ TEST_P(RunOverSpeed, CountsFromTenKilometresAnHourAndKnocksTheZombieDown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RunOver, RunOverSpeed,
-                         ::testing::Values(SpeedCase{9.9f, false},   // just too slow
-                                           SpeedCase{10.0f, true},   // exactly 10 qualifies
+                         ::testing::Values(SpeedCase{9.9f, false},  // just too slow
+                                           SpeedCase{10.0f, true},  // exactly 10 qualifies
                                            SpeedCase{60.0f, true}));
 
 TEST(RunOver, OtherBodiesAndASecondHitCountNothing) {

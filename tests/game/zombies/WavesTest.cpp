@@ -79,9 +79,12 @@ protected:
         if (wave == 1) h.waves->zombivoln2();
         if (wave == 2) h.waves->zombivoln3();
         switch (wave) {
-        case 0: return {h.waves->nagrada, h.waves->zombvolnaOBJ1};
-        case 1: return {h.waves->nagrada2, h.waves->zombvolnaOBJ2};
-        default: return {h.waves->nagrada3, h.waves->zombvolnaOBJ3};
+            case 0:
+                return {h.waves->nagrada, h.waves->zombvolnaOBJ1};
+            case 1:
+                return {h.waves->nagrada2, h.waves->zombvolnaOBJ2};
+            default:
+                return {h.waves->nagrada3, h.waves->zombvolnaOBJ3};
         }
     }
 };
@@ -191,9 +194,9 @@ TEST(Waves, EachBannerGoesThreeSecondsAfterItsWaveStartsWithTheScream) {
 
 struct AmmoCase {
     int balance;
-    const char* sound;     // what buyammoo plays
-    int balanceAfterBuy;   // after bulletson
-    int reserveAdded;      // rounds bulletson adds
+    const char* sound;    // what buyammoo plays
+    int balanceAfterBuy;  // after bulletson
+    int reserveAdded;     // rounds bulletson adds
 };
 void PrintTo(const AmmoCase& c, std::ostream* os) { *os << "balance " << c.balance; }
 

@@ -69,7 +69,7 @@ TEST_P(FirstKill, TakesTheSharedHealthToZeroAtTheBodyPartsMultiplier) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Weapon, FirstKill,
-                         ::testing::Values(PartCase{1.4f, kits::shooter::BodyPart::Torso, 4},   // x1: 100 in four
+                         ::testing::Values(PartCase{1.4f, kits::shooter::BodyPart::Torso, 4},    // x1: 100 in four
                                            PartCase{1.72f, kits::shooter::BodyPart::Head, 1}));  // x4: at once
 
 TEST(WeaponKill, OnceTheHealthHasRunOutEveryZombieDiesAtItsFirstHitAlsoInALaterHunt) {
@@ -92,7 +92,7 @@ TEST(WeaponKill, OnceTheHealthHasRunOutEveryZombieDiesAtItsFirstHitAlsoInALaterH
         EXPECT_EQ(ZombieCOUNT, 1) << "deaths by other causes are not counted";
     }
     HuntScene later(HuntScene::LaterHunt{});
-    ZombieCOUNT = 0;  // as the next hunt's OnOff sets it
+    ZombieCOUNT = 0;                      // as the next hunt's OnOff sets it
     Shooting s(later, {0.12f, 0.5f, 0});  // a leg: the smallest multiplier
     s.shoot();
     EXPECT_EQ(s.weapon->lastShot().part, kits::shooter::BodyPart::Leg);

@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include "tests/kits/ads/AdTestSupport.h"
 
@@ -48,11 +48,11 @@ TEST_F(AppKeySetting, ABrokenOrMissingFileMeansNoKey) {
     EnvVar env(kAppKeyVariable, std::nullopt);
     EXPECT_EQ(readAppKey(), "");  // no file at all
     for (const char* text : {
-             "{\"appKey\": ",         // cut short
-             "[\"appKey\"]",          // not an object
-             "{\"appKey\": 12345}",   // not text
-             "{\"key\": \"abc\"}",    // no appKey
-             "",                      // empty file
+             "{\"appKey\": ",        // cut short
+             "[\"appKey\"]",         // not an object
+             "{\"appKey\": 12345}",  // not text
+             "{\"key\": \"abc\"}",   // no appKey
+             "",                     // empty file
          }) {
         writeSettings(text);
         EXPECT_EQ(readAppKey(), "") << text;

@@ -22,8 +22,7 @@ const EngineRecipe& shipped(const char* name) {
 }
 
 // Plays the voice at a steady RPM and load; returns `seconds` of output after it settles.
-std::vector<float> render(const EngineRecipe& recipe, float rpm, float load, double seconds,
-                          double settle = 1.0) {
+std::vector<float> render(const EngineRecipe& recipe, float rpm, float load, double seconds, double settle = 1.0) {
     EngineVoice voice(recipe);
     voice.setRpm(rpm);
     voice.setLoad(load);
@@ -52,23 +51,24 @@ TEST_P(EnginePitch, FundamentalIsTheFiringFrequency) {
     const EngineRecipe& recipe = shipped(c.recipe);
     EXPECT_NEAR(EngineVoice(recipe).firingFrequency(c.rpm), c.hz, 1e-4);
     const std::vector<float> s = render(recipe, c.rpm, c.load, 0.25);
-    if (c.uneven) EXPECT_GT(periodicityAt(s, c.hz), 0.5);
-    else EXPECT_NEAR(fundamental(s), c.hz, 0.02 * c.hz);
+    if (c.uneven)
+        EXPECT_GT(periodicityAt(s, c.hz), 0.5);
+    else
+        EXPECT_NEAR(fundamental(s), c.hz, 0.02 * c.hz);
     for (float x : s) ASSERT_LE(std::abs(x), 1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(EngineVoice, EnginePitch, ::testing::Values(
-    PitchCase{"old_four", 1500, 0.5f, 50.0},   // four cylinders, part throttle
-    PitchCase{"old_four", 4500, 0.5f, 150.0},  // three times the RPM, three times the pitch
-    PitchCase{"v6", 1500, 1.0f, 75.0},
-    PitchCase{"v6", 3000, 1.0f, 150.0},
-    PitchCase{"v6", 6000, 0.0f, 300.0},        // coasting keeps the pitch
-    PitchCase{"v6_turbo", 4500, 1.0f, 225.0},  // the whistle does not mask the beat
-    PitchCase{"v8", 3000, 0.0f, 200.0, true},  // eight cylinders, burbling
-    PitchCase{"v8", 6000, 1.0f, 400.0, true},
-    PitchCase{"v10", 2000, 0.5f, 166.6667},
-    PitchCase{"v10", 400, 0.5f, 83.3333},      // below idle plays idle (1000)
-    PitchCase{"old_four", 9000, 0.5f, 200.0}));  // above the limiter plays the limiter (6000)
+INSTANTIATE_TEST_SUITE_P(
+    EngineVoice, EnginePitch,
+    ::testing::Values(PitchCase{"old_four", 1500, 0.5f, 50.0},   // four cylinders, part throttle
+                      PitchCase{"old_four", 4500, 0.5f, 150.0},  // three times the RPM, three times the pitch
+                      PitchCase{"v6", 1500, 1.0f, 75.0}, PitchCase{"v6", 3000, 1.0f, 150.0},
+                      PitchCase{"v6", 6000, 0.0f, 300.0},        // coasting keeps the pitch
+                      PitchCase{"v6_turbo", 4500, 1.0f, 225.0},  // the whistle does not mask the beat
+                      PitchCase{"v8", 3000, 0.0f, 200.0, true},  // eight cylinders, burbling
+                      PitchCase{"v8", 6000, 1.0f, 400.0, true}, PitchCase{"v10", 2000, 0.5f, 166.6667},
+                      PitchCase{"v10", 400, 0.5f, 83.3333},        // below idle plays idle (1000)
+                      PitchCase{"old_four", 9000, 0.5f, 200.0}));  // above the limiter plays the limiter (6000)
 
 TEST(EngineVoice, PitchGlidesWhenTheRpmChanges) {
     const EngineRecipe& recipe = shipped("v6");
@@ -144,23 +144,25 @@ TEST_P(BadEngines, AreReportedWithTheirPointer) {
     EXPECT_EQ(book.size(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(EngineRecipeBook, BadEngines, ::testing::Values(
-    // no engines at all
-    BadEngine{R"({"clips": {}})", "sounds.json: /: missing required key \"engines\""},
-    // cylinders are whole and at least one
-    BadEngine{R"({"engines": {"e": {"cylinders": 0}}})",
-              "sounds.json: /engines/e/cylinders: 0 is out of range [1, 16]"},
-    BadEngine{R"({"engines": {"e": {"cylinders": 4.5}}})",
-              "sounds.json: /engines/e/cylinders: expected a whole number"},
-    // the limiter must be above idle
-    BadEngine{R"({"engines": {"e": {"cylinders": 4, "idleRpm": 3000, "limiterRpm": 2000}}})",
-              "sounds.json: /engines/e/limiterRpm: must be above idleRpm"},
-    // a misspelt turbo key
-    BadEngine{R"({"engines": {"e": {"cylinders": 6, "turbo": {"whistel": 0.1}}}})",
-              "sounds.json: /engines/e/turbo/whistel: unknown key (expected one of: whistle, minFrequency, maxFrequency, spool, onsetRpm, blowoff)"},
-    // a resonance needs its frequency
-    BadEngine{R"({"engines": {"e": {"cylinders": 6, "resonances": [{"q": 2}]}}})",
-              "sounds.json: /engines/e/resonances/0: missing required key \"frequency\""}));
+INSTANTIATE_TEST_SUITE_P(EngineRecipeBook, BadEngines,
+                         ::testing::Values(
+                             // no engines at all
+                             BadEngine{R"({"clips": {}})", "sounds.json: /: missing required key \"engines\""},
+                             // cylinders are whole and at least one
+                             BadEngine{R"({"engines": {"e": {"cylinders": 0}}})",
+                                       "sounds.json: /engines/e/cylinders: 0 is out of range [1, 16]"},
+                             BadEngine{R"({"engines": {"e": {"cylinders": 4.5}}})",
+                                       "sounds.json: /engines/e/cylinders: expected a whole number"},
+                             // the limiter must be above idle
+                             BadEngine{R"({"engines": {"e": {"cylinders": 4, "idleRpm": 3000, "limiterRpm": 2000}}})",
+                                       "sounds.json: /engines/e/limiterRpm: must be above idleRpm"},
+                             // a misspelt turbo key
+                             BadEngine{R"({"engines": {"e": {"cylinders": 6, "turbo": {"whistel": 0.1}}}})",
+                                       "sounds.json: /engines/e/turbo/whistel: unknown key (expected one of: whistle, "
+                                       "minFrequency, maxFrequency, spool, onsetRpm, blowoff)"},
+                             // a resonance needs its frequency
+                             BadEngine{R"({"engines": {"e": {"cylinders": 6, "resonances": [{"q": 2}]}}})",
+                                       "sounds.json: /engines/e/resonances/0: missing required key \"frequency\""}));
 
 }  // namespace
 }  // namespace kits::enginesound

@@ -81,14 +81,13 @@ TEST_P(PartsStruck, TheHookGetsThePartAndItsMultiplier) {
     EXPECT_EQ(gun->lastShot().part, row.part);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Weapon, PartsStruck,
-    ::testing::Combine(::testing::Values(PartCase{0, 1.70f, BodyPart::Head, 4.0f, "head"},
-                                         PartCase{0, 1.30f, BodyPart::Torso, 1.0f, "chest"},
-                                         PartCase{0, 0.95f, BodyPart::Torso, 1.0f, "hips"},
-                                         PartCase{0.22f, 1.30f, BodyPart::Arm, 0.75f, "upper arm"},
-                                         PartCase{-0.12f, 0.40f, BodyPart::Leg, 0.75f, "shin"}),
-                       ::testing::Bool()));
+INSTANTIATE_TEST_SUITE_P(Weapon, PartsStruck,
+                         ::testing::Combine(::testing::Values(PartCase{0, 1.70f, BodyPart::Head, 4.0f, "head"},
+                                                              PartCase{0, 1.30f, BodyPart::Torso, 1.0f, "chest"},
+                                                              PartCase{0, 0.95f, BodyPart::Torso, 1.0f, "hips"},
+                                                              PartCase{0.22f, 1.30f, BodyPart::Arm, 0.75f, "upper arm"},
+                                                              PartCase{-0.12f, 0.40f, BodyPart::Leg, 0.75f, "shin"}),
+                                            ::testing::Bool()));
 
 TEST_F(Weapons, ARoundBetweenTheLegsFliesOnToWhatIsBehind) {
     target();

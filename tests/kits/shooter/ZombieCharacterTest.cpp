@@ -90,8 +90,8 @@ TEST_F(Zombies, DyingDisablesControllerAndAgentAndReleasesTheRagdoll) {
     run(3.0);
     EXPECT_EQ(ai->state(), ZombieState::Dying);
     EXPECT_LT(ai->ragdoll()->limb(Limb::Head)->transform().position().y, 0.7f);  // lying down
-    EXPECT_LT(planar(z.transform().position(), fellAt), 1e-3f);               // and not walking on
-    ai->die();  // once only
+    EXPECT_LT(planar(z.transform().position(), fellAt), 1e-3f);                  // and not walking on
+    ai->die();                                                                   // once only
     EXPECT_TRUE(ai->isDying());
 }
 

@@ -94,7 +94,8 @@ TEST_F(AiDriving, GetsPastACarStandingInItsWayWithoutRammingIt) {
     engine::Object& track = create("Track");
     // A long straight out along +Z and back, far wider than the test needs.
     const Vec3 loopPoints[] = {{0, 0, 0}, {0, 0, 400}, {30, 0, 400}, {30, 0, 0}};
-    for (int i = 0; i < 4; ++i) create(("W" + std::to_string(i)).c_str(), &track).transform().setPosition(loopPoints[i]);
+    for (int i = 0; i < 4; ++i)
+        create(("W" + std::to_string(i)).c_str(), &track).transform().setPosition(loopPoints[i]);
     CarController& blocker = car("Blocker", {0, 0.6f, 120});
     blocker.canControl = false;
     CarController& c = car("Ai1", {0, 0.6f, 10});
@@ -121,7 +122,8 @@ TEST_F(AiDriving, BacksOffAWallItIsStuckAgainst) {
     wall.addComponent<engine::BoxCollider>().setSize({40, 2, 1});
     engine::Object& track = create("Track");
     const Vec3 loopPoints[] = {{30, 0, 0}, {30, 0, -40}, {-30, 0, -40}, {-30, 0, 0}};
-    for (int i = 0; i < 4; ++i) create(("W" + std::to_string(i)).c_str(), &track).transform().setPosition(loopPoints[i]);
+    for (int i = 0; i < 4; ++i)
+        create(("W" + std::to_string(i)).c_str(), &track).transform().setPosition(loopPoints[i]);
     CarController& c = car("Ai1", {0, 0.6f, 0});
     auto& ai = c.object().addComponent<AIDriver>();
     ai.waypoints = &track;

@@ -11,9 +11,9 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/render/Renderer.h"
 #include "kits/enginesound/EngineSound.h"
 #include "kits/enginesound/RpmSource.h"
-#include "engine/render/Renderer.h"
 #include "kits/vehicle/CarController.h"
 #include "kits/vehicle/CarLights.h"
 #include "tests/kits/vehicle/VehicleFixture.h"

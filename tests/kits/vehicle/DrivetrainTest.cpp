@@ -18,8 +18,12 @@ TEST(Drivetrain, ChangesUpOnceThroughEachGearOnTheWayToTopSpeed) {
     int changes = 0, gear = d.gear();
     float highest = 0;
     for (float kmh = 0; kmh <= maxKmh; kmh += 0.05f) {
-        Drivetrain::Output out = d.update({.wheelSpeed = kmh / 3.6f, .throttle = 1, .reverse = false, .peakTorque = 300,
-                                           .maxSpeedKmh = maxKmh, .wheelRadius = 0.34f},
+        Drivetrain::Output out = d.update({.wheelSpeed = kmh / 3.6f,
+                                           .throttle = 1,
+                                           .reverse = false,
+                                           .peakTorque = 300,
+                                           .maxSpeedKmh = maxKmh,
+                                           .wheelRadius = 0.34f},
                                           0.02f);
         if (d.gear() != gear) {
             EXPECT_EQ(d.gear(), gear + 1) << "at " << kmh << " km/h";
@@ -37,7 +41,11 @@ TEST(Drivetrain, ChangesUpOnceThroughEachGearOnTheWayToTopSpeed) {
 
 TEST(Drivetrain, EngineRisesWithTheThrottleWhenPullingAway) {
     Drivetrain idle, floored;
-    Drivetrain::Inputs in{.wheelSpeed = 0.2f, .throttle = 0, .reverse = false, .peakTorque = 300, .maxSpeedKmh = 200,
+    Drivetrain::Inputs in{.wheelSpeed = 0.2f,
+                          .throttle = 0,
+                          .reverse = false,
+                          .peakTorque = 300,
+                          .maxSpeedKmh = 200,
                           .wheelRadius = 0.34f};
     for (int i = 0; i < 50; ++i) idle.update(in, 0.02f);
     in.throttle = 1;

@@ -36,7 +36,8 @@ public:
         for (int i = 0; i < across; ++i)
             for (int k = 0; k < along; ++k) {
                 engine::Object& t = create("Tile", &g);
-                t.transform().setLocalPosition({(i - (across - 1) * 0.5f) * tile, -0.5f, (k - (along - 1) * 0.5f) * tile});
+                t.transform().setLocalPosition(
+                    {(i - (across - 1) * 0.5f) * tile, -0.5f, (k - (along - 1) * 0.5f) * tile});
                 t.addComponent<engine::BoxCollider>().setSize({tile, 1, tile});
             }
         return g;
