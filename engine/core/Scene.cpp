@@ -231,6 +231,7 @@ void Scene::stop() {
 }
 
 void Scene::registerComponent(Component& c) {
+    ++componentsJoined_;
     if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
 }
 

@@ -3,6 +3,7 @@
 // thread; it runs once the runtime makes it current, which activates its components.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -73,6 +74,9 @@ public:
     const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
     void flushDestroyed();
     size_t objectCount() const { return objectCount_; }
+    // Grows whenever a component joins the scene, with its object or added to one already
+    // there: indexes kept over the scene's components can tell when to look again.
+    uint64_t componentsJoined() const { return componentsJoined_; }
 
 private:
     friend class Runtime;
@@ -106,6 +110,7 @@ private:
     bool behavioursDirty_ = false;
     std::vector<HandleId> pendingDestroy_;
     size_t objectCount_ = 0;
+    uint64_t componentsJoined_ = 0;
 };
 
 }  // namespace engine

@@ -75,6 +75,13 @@ void ParticleSystem::emit(const ParticleStyle& s, Vec3 position, Vec3 velocity, 
     }
 }
 
+std::size_t ParticleSystem::count(std::string_view name) const {
+    const ParticleStyle* s = style(name);
+    return s ? static_cast<std::size_t>(
+                   std::count_if(particles_.begin(), particles_.end(), [s](const Particle& p) { return p.style == s; }))
+             : 0;
+}
+
 void ParticleSystem::update(float dt) {
     if (!(dt > 0)) return;
     for (Particle& p : particles_) {

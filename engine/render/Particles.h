@@ -52,6 +52,8 @@ public:
     void update(float dt) override;
 
     std::size_t size() const { return particles_.size(); }
+    // How many of the live particles are of the named style.
+    std::size_t count(std::string_view style) const;
     // The live particles as sprites, oldest first.
     const std::vector<ParticleSprite>& sprites();
 

@@ -7,11 +7,13 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastVehicle.h"
+#include "engine/render/GroundSurfaces.h"
 #include "engine/render/Particles.h"
 #include "engine/render/Renderer.h"
 #include "kits/vehicle/CarController.h"
@@ -53,11 +55,18 @@ bool CarEffects::onLooseGround() {
     filter.ignore = car->chassis();
     const Vec3 from = object().transform().position() + Vec3{0, 0.5f, 0};
     auto hit = world->raycast(from, {0, -1, 0}, 3.0f, filter);
-    engine::Collider* ground = hit ? engine::Collider::fromUser(hit->collider) : nullptr;
+    if (!hit) return false;
+    auto raisesDust = [&](const engine::Renderer& r) {
+        return std::find(dustMaterials.begin(), dustMaterials.end(), r.materialName()) != dustMaterials.end();
+    };
+    // Roads and lawns are drawn over wider ground colliders: what is drawn on top decides.
+    if (engine::Scene* s = scene())
+        if (const engine::Renderer* drawn = engine::GroundSurfaces::of(*s).at(hit->point)) return raisesDust(*drawn);
+    // Otherwise the look of the collider the car stands on.
+    engine::Collider* ground = engine::Collider::fromUser(hit->collider);
     if (!ground) return false;
     for (const engine::Renderer* r : ground->object().getComponentsInChildren<engine::Renderer>())
-        if (std::find(dustMaterials.begin(), dustMaterials.end(), r->materialName()) != dustMaterials.end())
-            return true;
+        if (raisesDust(*r)) return true;
     return false;
 }
 

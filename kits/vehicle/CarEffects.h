@@ -1,8 +1,9 @@
 // CarEffects: what a car throws into the air, seen only in a window (it does nothing where
 // the runtime carries no particle system, as in headless runs). Tyre smoke and skid marks
-// from wheels that slide, dust from wheels on loose ground (grass, sand: a renderer material
-// named in `dustMaterials` under the car), exhaust puffs that follow the throttle, and
-// sparks where the car strikes something hard. Reads the CarController on its own object.
+// from wheels that slide, dust from wheels on loose ground (grass, sand: a material named in
+// `dustMaterials` drawn topmost under the car, or else on the collider it stands on),
+// exhaust puffs that follow the throttle, and sparks where the car strikes something hard.
+// Reads the CarController on its own object.
 #pragma once
 
 #include <string>

@@ -17,6 +17,8 @@ TEST(Particles, EmitMoveFadeAndDieOnTime) {
     fx.emit("spark", {0, 1, 0}, {0, 5, 0}, 10);
     fx.emit("no-such-style", {0, 1, 0}, {}, 10);
     ASSERT_EQ(fx.size(), 10u);
+    EXPECT_EQ(fx.count("spark"), 10u);
+    EXPECT_EQ(fx.count("dust"), 0u);
     const float start = fx.sprites()[0].color.a;
     fx.update(spark->life * 0.5f);
     ASSERT_EQ(fx.size(), 10u);
@@ -32,6 +34,7 @@ TEST(Particles, EmitMoveFadeAndDieOnTime) {
     fx.update(0);
     fx.update(-1);
     ASSERT_EQ(fx.size(), 1u);
+    EXPECT_EQ(fx.count("skid"), 1u);
     EXPECT_TRUE(fx.sprites()[0].flat);
 }
 
