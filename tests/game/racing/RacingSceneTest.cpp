@@ -1,6 +1,7 @@
 // The shipped racing scene: at every difficulty the seven opponents, started by the scene's
 // own buttons, lap its circuit three times, none of them stuck, and the counter sees them
-// come round. Frames of 50 ms (the physics still steps every 20 ms) keep it cheap.
+// come round; and a car raises dust on the run-off's grass but not on the asphalt drawn
+// over it. Frames of 50 ms (the physics still steps every 20 ms) keep it cheap.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Particles.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/racing/AIDIFFICULT.h"
 #include "game/racing/TriggerNumRacing.h"
@@ -97,6 +99,42 @@ TEST_P(ShippedRacingScene, EveryOpponentLapsTheTrackWithoutGettingStuck) {
     ASSERT_NE(counter, nullptr);
     EXPECT_GE(counter->getComponent<game::TriggerNumRacing>()->Num, 7);
     game::AIDIFFICULT::Difficult = 0;
+}
+
+TEST(ShippedRacingCircuit, DustOnTheGrassAndNoneOnTheAsphalt) {
+    testing_support::SceneFixture f(0.05f);
+    f.usePrefs();
+    auto& fx = f.runtime.services().emplace<ParticleSystem>();
+    LoadResult loaded = engine::SceneLoader::standard().loadNow(f.runtime, kRacingScene);
+    ASSERT_TRUE(loaded.ok()) << loaded.problems.front();
+    f.frames(2);
+    Object* driver = f.scene().findPath("/Opponents/Ai7/Driver");
+    Object* car = f.scene().findPath("/Opponents/Ai7/Car");
+    ASSERT_TRUE(driver && car);
+    driver->getComponent<AIDriver>()->setEnabled(false);
+    // Driven by the test, before the countdown has let anyone go.
+    auto* controller = car->getComponent<CarController>();
+    controller->canControl = true;
+    controller->setDriverInput({.throttle = 1});
+
+    // Down the main straight before the finish line, from 90 km/h.
+    struct {
+        float x;
+        bool dust;
+    } lanes[] = {
+        {0, false},  // the middle of the asphalt
+        {4, false},  // near its edge
+        {10, true},  // the run-off between the edge and the barrier
+    };
+    for (const auto& lane : lanes) {
+        controller->placeAtRest({lane.x, 0.6f, -215}, Quat{});
+        f.frames(1);
+        controller->setSpeedKmh(90);
+        fx.clear();
+        f.run(1.2);
+        EXPECT_GT(controller->speedKmh(), 40.0f);
+        EXPECT_EQ(fx.count("dust") > 0, lane.dust) << "at x = " << lane.x << ": " << fx.count("dust") << " dust";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedRacingScene,
