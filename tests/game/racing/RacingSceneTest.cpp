@@ -1,7 +1,8 @@
 // The shipped racing scene: at every difficulty the seven opponents, started by the scene's
 // own buttons, lap its circuit three times, none of them stuck, and the counter sees them
-// come round; and a car raises dust on the run-off's grass but not on the asphalt drawn
-// over it. Frames of 50 ms (the physics still steps every 20 ms) keep it cheap.
+// come round; a car raises dust on the run-off's grass but not on the asphalt drawn over
+// it; and the level panel holds its buttons, Start included. Frames of 50 ms (the physics still steps every 20 ms) keep
+// it cheap.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Particles.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/ui/UiLayout.h"
 #include "game/racing/AIDIFFICULT.h"
 #include "game/racing/TriggerNumRacing.h"
 #include "kits/vehicle/AIDriver.h"
@@ -134,6 +136,43 @@ TEST(ShippedRacingCircuit, DustOnTheGrassAndNoneOnTheAsphalt) {
         f.run(1.2);
         EXPECT_GT(controller->speedKmh(), 40.0f);
         EXPECT_EQ(fx.count("dust") > 0, lane.dust) << "at x = " << lane.x << ": " << fx.count("dust") << " dust";
+    }
+}
+
+TEST(ShippedRacingCircuit, TheLevelPanelHoldsEveryButtonWithRoomToSpare) {
+    testing_support::SceneFixture f(0.05f);
+    f.usePrefs();
+    LoadResult loaded = engine::SceneLoader::standard().loadNow(f.runtime, kRacingScene);
+    ASSERT_TRUE(loaded.ok()) << loaded.problems.front();
+    f.frames(2);
+    Object* low = f.scene().findPath("/Canvas/Hud/LevelPanel/LowButton");
+    ASSERT_NE(low, nullptr);
+    std::string error;
+    ASSERT_TRUE(callOperation(*low, "Button", "press", nullptr, &error)) << error;  // shows Start
+
+    for (Vec2 screen : {Vec2{1280, 720}, Vec2{800, 600}}) {
+        const UiLayout layout = layoutUi(f.scene(), screen);
+        Object* panel = f.scene().findPath("/Canvas/Hud/LevelPanel");
+        ASSERT_NE(panel, nullptr);
+        auto rectOf = [&](const Object* o) -> const UiRect* {
+            for (const UiElement& e : layout.elements)
+                if (e.object == o) return &e.rect;
+            return nullptr;
+        };
+        const UiRect* outer = rectOf(panel);
+        ASSERT_NE(outer, nullptr);
+        const float margin = 8 * (outer->max.x - outer->min.x) / 260;  // 8 canvas units
+        int laidOut = 0;
+        for (const auto& child : panel->children()) {
+            const UiRect* r = rectOf(child.get());
+            ASSERT_NE(r, nullptr) << child->name() << " is not shown";
+            ++laidOut;
+            EXPECT_GE(r->min.y, outer->min.y + margin) << child->name();
+            EXPECT_LE(r->max.y, outer->max.y - margin) << child->name();
+            EXPECT_GE(r->min.x, outer->min.x + margin) << child->name();
+            EXPECT_LE(r->max.x, outer->max.x - margin) << child->name();
+        }
+        EXPECT_EQ(laidOut, 6) << "the caption, four levels and Start";
     }
 }
 
