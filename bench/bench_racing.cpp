@@ -9,6 +9,10 @@
 //                         (tests/app/data/race_to_the_finish.txt), from the level choice to
 //                         the player's car crossing the finish, through the automation
 //                         console of a game session; reported as `ms_per_sim_second`.
+//   BM_RacingGroundIndex  filing the circuit's drawn ground (road slabs, lines, kerbs, grass)
+//                         for the cars' dust check, once per scene (target: under 2 ms).
+//   BM_RacingGroundQuery  one look at the surface drawn under a point of the circuit, a few
+//                         a second per car in a window (target: under 2 µs).
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -28,6 +32,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/PrefsService.h"
+#include "engine/render/GroundSurfaces.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/GameTypes.h"
 
@@ -41,17 +46,23 @@ bool press(engine::Runtime& runtime, const std::string& path) {
     return button && engine::callOperation(*button, "Button", "press", nullptr);
 }
 
-void BM_RacingFrame8Cars(benchmark::State& state) {
+// The shipped racing scene, loaded and one frame on; false (the benchmark skipped) if not.
+bool loadRace(benchmark::State& state, engine::Runtime& runtime) {
     static const bool registered = (game::registerGameTypes(), true);
     (void)registered;
-    engine::Runtime runtime;
     runtime.services().emplace<engine::PrefsService>(engine::PrefsStore::open(":memory:").store);
     engine::LoadResult loaded = engine::SceneLoader::standard().loadNow(runtime, kRacingScene);
     if (!loaded.ok()) {
         state.SkipWithError(loaded.problems.front().c_str());
-        return;
+        return false;
     }
     runtime.frame(kFrame);
+    return true;
+}
+
+void BM_RacingFrame8Cars(benchmark::State& state) {
+    engine::Runtime runtime;
+    if (!loadRace(state, runtime)) return;
     if (!press(runtime, "/Canvas/Hud/LevelPanel/hardButton") || !press(runtime, "/Canvas/Hud/LevelPanel/StartButton")) {
         state.SkipWithError("the racing scene has no level or start button");
         return;
@@ -62,6 +73,45 @@ void BM_RacingFrame8Cars(benchmark::State& state) {
     bench::timeFrames(state, runtime, kFrame);
 }
 BENCHMARK(BM_RacingFrame8Cars)->Unit(benchmark::kMicrosecond)->Iterations(bench::iterations(6000));
+
+// Points on the circuit's centre line and on the grass beside it.
+std::vector<engine::Vec3> circuitPoints(const engine::Scene& scene) {
+    std::vector<engine::Vec3> points;
+    if (const engine::Object* waypoints = scene.findPath("/Track/Waypoints"))
+        for (const auto& w : waypoints->children()) {
+            const engine::Vec3 p = w->transform().position();
+            points.push_back(p);
+            points.push_back(p + engine::Vec3{10, 0, 0});
+        }
+    return points;
+}
+
+void BM_RacingGroundIndex(benchmark::State& state) {
+    engine::Runtime runtime;
+    if (!loadRace(state, runtime)) return;
+    for (auto _ : state) {
+        engine::GroundSurfaces surfaces(*runtime.scene(), nullptr);
+        benchmark::DoNotOptimize(surfaces.at({0, 0, 0}));
+    }
+}
+BENCHMARK(BM_RacingGroundIndex)->Unit(benchmark::kMillisecond);
+
+void BM_RacingGroundQuery(benchmark::State& state) {
+    engine::Runtime runtime;
+    if (!loadRace(state, runtime)) return;
+    const std::vector<engine::Vec3> points = circuitPoints(*runtime.scene());
+    if (points.empty()) {
+        state.SkipWithError("the racing scene has no waypoints");
+        return;
+    }
+    engine::GroundSurfaces& surfaces = engine::GroundSurfaces::of(*runtime.scene());
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(surfaces.at(points[i]));
+        i = (i + 1) % points.size();
+    }
+}
+BENCHMARK(BM_RacingGroundQuery)->Unit(benchmark::kMicrosecond);
 
 std::vector<std::string> raceScript() {
     std::vector<std::string> lines;

@@ -20,8 +20,12 @@ namespace {
 constexpr float kBelow = 0.05f;
 // Wider entries are tested at every point rather than filed in every cell they cover.
 constexpr long kMostCells = 256;
+// Metres from the origin within which the grid files entries (far past the world's limits).
+constexpr float kFarthest = 1e6f;
 // Level enough to be ground: the up axis within about 25 degrees of vertical.
 constexpr float kLevel = 0.9f;
+
+bool filed(float x, float z) { return std::fabs(x) <= kFarthest && std::fabs(z) <= kFarthest; }
 
 long cellOf(float metres) { return static_cast<long>(std::floor(metres / GroundSurfaces::kCell)); }
 
@@ -70,12 +74,16 @@ void GroundSurfaces::index() {
 
 void GroundSurfaces::file(std::uint32_t entry, const Bounds& world) {
     if (!std::isfinite(world.min.x + world.min.z + world.max.x + world.max.z)) return;
-    const long x0 = cellOf(world.min.x), x1 = cellOf(world.max.x);
-    const long z0 = cellOf(world.min.z), z1 = cellOf(world.max.z);
-    if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMostCells) {
+    // Counted in floating point first: the cells of a vast entry would not fit the integers.
+    const float across = std::floor(world.max.x / kCell) - std::floor(world.min.x / kCell) + 1;
+    const float along = std::floor(world.max.z / kCell) - std::floor(world.min.z / kCell) + 1;
+    if (across * along > static_cast<float>(kMostCells) || !filed(world.min.x, world.min.z) ||
+        !filed(world.max.x, world.max.z)) {
         everywhere_.push_back(entry);
         return;
     }
+    const long x0 = cellOf(world.min.x), x1 = cellOf(world.max.x);
+    const long z0 = cellOf(world.min.z), z1 = cellOf(world.max.z);
     for (long x = x0; x <= x1; ++x)
         for (long z = z0; z <= z1; ++z) cells_[key(x, z)].push_back(entry);
 }
@@ -98,8 +106,9 @@ const Renderer* GroundSurfaces::at(Vec3 point, float above) {
     if (!indexed_ || (scene_.componentsJoined() != indexedAt_ && sinceIndexed_ >= kReindexSeconds)) index();
     const Renderer* best = nullptr;
     float bestTop = 0;
-    if (auto cell = cells_.find(key(cellOf(point.x), cellOf(point.z))); cell != cells_.end())
-        for (std::uint32_t i : cell->second) test(entries_[i], point, above, best, bestTop);
+    if (filed(point.x, point.z))
+        if (auto cell = cells_.find(key(cellOf(point.x), cellOf(point.z))); cell != cells_.end())
+            for (std::uint32_t i : cell->second) test(entries_[i], point, above, best, bestTop);
     for (std::uint32_t i : everywhere_) test(entries_[i], point, above, best, bestTop);
     return best;
 }

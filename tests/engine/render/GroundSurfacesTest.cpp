@@ -27,12 +27,15 @@ Renderer& draw(Scene& scene, const char* mesh, const char* material, Vec3 positi
     return r;
 }
 
-// What the grass, a road, a kerb on its edge, a bridge and a wall leave to be seen at a point.
+// What a desert, the grass in it, a road, a kerb on the road's edge, a bridge and a wall leave
+// to be seen at a point.
 class GroundSurfacesTest : public ::testing::Test {
 protected:
     GroundSurfacesTest() {
         Scene& s = f.scene();
-        // A 200 m ground plane, as drawn on the face of a ground collider.
+        // A 200 m ground plane, as drawn on the face of a ground collider, in a desert 8 km
+        // across drawn a little lower.
+        draw(s, "plane", "sand", {0, -0.02f, 0}, {800, 1, 800});
         draw(s, "plane", "grass", {0, 0, 0}, {20, 1, 20});
         // A 12 m road heading 30 degrees right of +Z, and a kerb on its right edge.
         road = &draw(s, "box", "asphalt", {0, 0.01f, 0}, {12, 0.02f, 180}, 30);
@@ -65,7 +68,8 @@ TEST_F(GroundSurfacesTest, TheTopmostLevelSurfaceOverThePointIsTheGround) {
         {{40, 0, 0}, "grass"},            // under the deck
         {{-40, 0, 0}, "grass"},           // at the foot of the wall
         {{0, 0.5f, 0}, "nothing"},        // half a metre over the road: nothing is drawn that high
-        {{300, 0, 0}, "nothing"},         // off the ground
+        {{300, 0, 0}, "sand"},            // off the grass
+        {{5000, 0, 0}, "nothing"},        // off the desert
     };
     for (const Case& c : cases) EXPECT_EQ(at(c.point), c.seen) << c.point.x << ", " << c.point.y << ", " << c.point.z;
 }
@@ -79,9 +83,9 @@ TEST_F(GroundSurfacesTest, SeesRenderersAsTheyAreNow) {
     EXPECT_EQ(at({5.2f, 0, -3.0f}), "grass");
     EXPECT_EQ(at({0, 0, 0}), "grass");
     // One added later is found within a few seconds.
-    draw(f.scene(), "box", "sand", {0, 0.05f, 0}, {4, 0.1f, 4});
+    draw(f.scene(), "box", "gravel", {0, 0.05f, 0}, {4, 0.1f, 4});
     f.run(GroundSurfaces::kReindexSeconds + 0.1);
-    EXPECT_EQ(at({0, 0, 0}), "sand");
+    EXPECT_EQ(at({0, 0, 0}), "gravel");
 }
 
 }  // namespace
