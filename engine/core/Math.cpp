@@ -13,14 +13,14 @@ Quat Quat::angleAxis(float degrees, Vec3 axis) {
 
 Quat Quat::fromEuler(Vec3 d) {
     // The product angleAxis(y, up) * angleAxis(x, right) * angleAxis(z, forward) written
-    // out, with one sine and cosine per axis and the factors of zero left out; the added
-    // zeros give each component the sign of zero the full product has, so the result is
-    // the same to the bit.
+    // out, with one sine and cosine per axis (none for a zero angle: its half is its own
+    // sine) and the factors of zero left out; the added zeros give each component the sign
+    // of zero the full product has, so the result is the same to the bit.
     const float hx = d.x * kDegToRad * 0.5f;
-    const float sx = std::sin(hx), cx = std::cos(hx);
+    const float sx = d.x == 0 ? hx : std::sin(hx), cx = d.x == 0 ? 1.0f : std::cos(hx);
     if (d.y == 0 && d.z == 0) return {sx, 0, 0, cx};
     const float hy = d.y * kDegToRad * 0.5f;
-    const float sy = std::sin(hy), cy = std::cos(hy);
+    const float sy = d.y == 0 ? hy : std::sin(hy), cy = d.y == 0 ? 1.0f : std::cos(hy);
     const Quat yx{cy * sx + 0.0f, sy * cx + 0.0f, 0.0f - sy * sx, cy * cx};
     if (d.z == 0) return yx;
     const float hz = d.z * kDegToRad * 0.5f;
