@@ -119,6 +119,12 @@ private:
     std::vector<Ref<Rigidbody>> rigidbodies_;
     std::vector<Ref<Collider>> standalone_;
     bool depthOrderStale_ = false;
+    // The dynamic ones among them, in the same order, so that the steps' looks at moving
+    // bodies pass over the many kinematic limbs; made again after any rebuild, motion
+    // switch or reorder.
+    const std::vector<Ref<Rigidbody>>& dynamicBodies();
+    std::vector<Ref<Rigidbody>> dynamic_;
+    bool dynamicStale_ = true;
     // Characters with kinematic limbs, by the character's handle index.
     std::unordered_map<uint32_t, std::weak_ptr<CharacterLimbs>> characters_;
     // This step's boxes that a character's limbs must be awake near: moving bodies (grown by
