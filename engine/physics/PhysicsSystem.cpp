@@ -406,13 +406,20 @@ void PhysicsSystem::restCapsules() {
 }
 
 void PhysicsSystem::syncBeforeStep() {
-    prune(rigidbodies_);
     prune(standalone_);
     ++steps_;
     gatherNearby();
     restCapsules();
+    // Entries whose component or body is gone are skipped here and dropped after the walk,
+    // which looks each one up once.
+    bool stale = false;
     for (auto& ref : rigidbodies_) {
-        Rigidbody& rb = *ref.get();
+        Rigidbody* found = ref.get();
+        if (!found || !found->body_) {
+            stale = true;
+            continue;
+        }
+        Rigidbody& rb = *found;
         PhysicsBody& body = *rb.body_;
         CharacterLimbs* limbs = body.isKinematic() ? rb.limbs_.get() : nullptr;
         // Nothing near the character: its limbs may stay where they were.
@@ -437,6 +444,7 @@ void PhysicsSystem::syncBeforeStep() {
                 limbs->reach = std::max(limbs->reach,
                                         distance(character->transform().position(), position) + body.boundingRadius());
     }
+    if (stale) prune(rigidbodies_);
     for (auto& ref : standalone_) {
         Collider& c = *ref.get();
         uint64_t version = c.object().transform().worldVersion();

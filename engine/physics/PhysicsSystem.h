@@ -105,6 +105,9 @@ private:
     // Capsules standing where they stood at the last step, with nothing near, go dormant.
     void restCapsules();
     void writeBack();
+    // The dynamic rigid bodies, so that the steps' looks at moving bodies pass over the many
+    // kinematic limbs; made again after any rebuild, motion switch or reorder.
+    const std::vector<Ref<Rigidbody>>& dynamicBodies();
     void deliver(const std::vector<ContactEvent>& events);
     // Drops entries whose component or body is gone.
     template <class T>
@@ -119,10 +122,7 @@ private:
     std::vector<Ref<Rigidbody>> rigidbodies_;
     std::vector<Ref<Collider>> standalone_;
     bool depthOrderStale_ = false;
-    // The dynamic ones among them, in the same order, so that the steps' looks at moving
-    // bodies pass over the many kinematic limbs; made again after any rebuild, motion
-    // switch or reorder.
-    const std::vector<Ref<Rigidbody>>& dynamicBodies();
+    // The dynamic ones among them, in the same order (see dynamicBodies).
     std::vector<Ref<Rigidbody>> dynamic_;
     bool dynamicStale_ = true;
     // Characters with kinematic limbs, by the character's handle index.
