@@ -222,7 +222,7 @@ def tower(x, z, w, d, storeys, facade, awning_side, rng):
 
 
 def lot(block, centre, spec, rng):
-    bx, bz = block
+    _, bz = block
     w, height, d, facade = spec
     x, z = centre
     # Walls facing the main street stay clear of its trees.
@@ -235,15 +235,14 @@ def lot(block, centre, spec, rng):
             d = abs(far - (-clear if z < 0 else clear))
             z = (far + (-clear if z < 0 else clear)) / 2
     storeys = round(height / STOREY)
-    # Awnings face the cross streets along z, never the main street's trees.
+    # Awnings hang on the faces toward the east-west streets (their stripes then run down the
+    # slope), never over the main street's trees.
     awning_side = 0 if faces_tree_street else (1 if z > 0 else -1)
     if storeys <= 2:
-        parts = houses(x, z, w, d, facade, rng)
-    elif storeys <= 6:
-        parts = flats(x, z, w, d, storeys, facade, awning_side, rng)
-    else:
-        parts = tower(x, z, w, d, storeys, facade, awning_side, rng)
-    return parts
+        return houses(x, z, w, d, facade, rng)
+    if storeys <= 6:
+        return flats(x, z, w, d, storeys, facade, awning_side, rng)
+    return tower(x, z, w, d, storeys, facade, awning_side, rng)
 
 
 def build():
