@@ -10,7 +10,8 @@ least 12 m from the street's middle and carry no awnings.
 
 Each lot's height picks its kind of building, in storeys of the facade pattern (3.57 m):
   - 2: small houses with pitched tile or slate roofs, a chimney and a lawn;
-  - 3-4: a block of flats over shops, with awnings, a cornice, a parapet and roof plant;
+  - 3-4: a block of flats over shops (some in an L round a yard), with awnings, a
+    cornice, a parapet and roof plant;
   - 6: the same with a set-back top floor pair;
   - 8-11: a tower on a two-storey shop podium, set back, with a crown, a water tank and
     an antenna.
@@ -176,8 +177,29 @@ def houses(x, z, w, d, facade, rng):
     return out
 
 
+def l_shaped_flats(x, z, w, d, storeys, facade, awning_side, rng):
+    """Two bars of flats over shops meeting in an L round a yard on the alleys' corner: a
+    full-depth bar on the lot's street side along x, a shorter, lower wing on its street
+    side along z."""
+    wall = "facade-" + facade
+    sx, sz = (1 if x > 0 else -1), (1 if z > 0 else -1)  # toward the streets
+    wa = round(w * rng.choice([0.5, 0.55, 0.6]), 2)
+    wb, db = w - wa, round(d * 0.5, 2)
+    bars = [("", x + sx * (w - wa) / 2, z, wa, d, storeys),
+            ("Wing", x - sx * wa / 2, z + sz * (d - db) / 2, wb, db, storeys - 1)]
+    out = []
+    for prefix, bx, bz, bw, bd, n in bars:
+        out += shops(prefix, bx, bz, bw, bd, awning_side, rng)
+        out.append(box(prefix + "Body", wall, bx, KERB, bz, bw, n * STOREY, bd))
+        roof, y = flat_roof(prefix, bx, KERB + n * STOREY, bz, bw, bd)
+        out += roof + roof_plant(prefix, bx, y, bz, bw, bd, rng, tank=not prefix and rng.random() < 0.5)
+    return out
+
+
 def flats(x, z, w, d, storeys, facade, awning_side, rng):
-    """Flats over shops, with a set-back top for six storeys."""
+    """Flats over shops, with a set-back top for six storeys; some low ones L-shaped."""
+    if storeys < 6 and w >= 16 and d >= 16 and rng.random() < 0.45:
+        return l_shaped_flats(x, z, w, d, storeys, facade, awning_side, rng)
     wall = "facade-" + facade
     out = shops("", x, z, w, d, awning_side, rng)
     lower = storeys if storeys < 6 else storeys - 2
