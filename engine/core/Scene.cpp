@@ -88,6 +88,12 @@ void Scene::forEachObject(const std::function<void(Object&)>& f) const {
     for (size_t i = 0; i < roots_.size(); ++i) walk(*roots_[i]);
 }
 
+size_t Scene::objectCount() const {
+    size_t count = 0;
+    forEachObject([&](Object&) { ++count; });
+    return count;
+}
+
 void Scene::walkLive(const std::function<bool(Object&)>& f) const {
     // Returns false from the walk as soon as `f` asks to stop.
     std::function<bool(Object&)> walk = [&](Object& o) {

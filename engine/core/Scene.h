@@ -73,7 +73,8 @@ public:
     // Frame loop side.
     const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
     void flushDestroyed();
-    size_t objectCount() const { return objectCount_; }
+    // Every object of the scene, live or not, counted by walking it.
+    size_t objectCount() const;
     // Grows whenever a component joins the scene, with its object or added to one already
     // there: indexes kept over the scene's components can tell when to look again.
     uint64_t componentsJoined() const { return componentsJoined_; }
@@ -109,7 +110,6 @@ private:
     std::vector<Behaviour*> behaviours_;
     bool behavioursDirty_ = false;
     std::vector<HandleId> pendingDestroy_;
-    size_t objectCount_ = 0;
     uint64_t componentsJoined_ = 0;
 };
 

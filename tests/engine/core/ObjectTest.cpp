@@ -126,6 +126,18 @@ TEST(Objects, RefsReadEmptyOnceTheTargetIsDestroyedAtTheEndOfTheFrame) {
     EXPECT_EQ(greeterRef.get(), nullptr);
 }
 
+TEST(Objects, TheSceneCountsItsObjectsUntilTheyAreDestroyed) {
+    SceneFixture f;
+    const size_t before = f.scene().objectCount();
+    Object& parent = f.create("parent");
+    f.create("child", &parent);
+    f.create("other").hide();  // hidden objects are still the scene's
+    EXPECT_EQ(f.scene().objectCount(), before + 3);
+    f.scene().destroy(parent);
+    f.frames(1);
+    EXPECT_EQ(f.scene().objectCount(), before + 1);
+}
+
 TEST(Objects, ARefStaysEmptyWhenItsSlotGoesToANewObject) {
     SceneFixture f;
     Object& old = f.create("old");
