@@ -1,7 +1,5 @@
 // The termination handler in a forked child per case, so the handlers and the flag it raises
 // never reach the test process.
-#include "app/TerminationSignal.h"
-
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -11,26 +9,16 @@
 #include <cstdlib>
 #include <functional>
 
-namespace {
+#include "app/TerminationSignal.h"
+#include "tests/support/ChildProcess.h"
 
-// Runs `body` in a forked child, which must end itself with std::_Exit. Returns its exit code,
-// or 128 + signal if a signal ended it.
-int exitOfChild(const std::function<void()>& body) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        body();
-        std::_Exit(125);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+namespace {
 
 class TerminationSignal : public ::testing::TestWithParam<int> {};
 
 TEST_P(TerminationSignal, FirstSignalOnlyRaisesTheFlagForTheFrameLoop) {
     const int sig = GetParam();
-    int code = exitOfChild([sig] {
+    int code = testing_support::exitOfChild([sig] {
         app::installTerminationHandler();
         if (app::terminationRequested() || app::terminationSignal() != 0) std::_Exit(1);
         std::raise(sig);
@@ -43,7 +31,7 @@ TEST_P(TerminationSignal, FirstSignalOnlyRaisesTheFlagForTheFrameLoop) {
 
 TEST_P(TerminationSignal, SecondSignalEndsTheProcessAtOnce) {
     const int sig = GetParam();
-    int code = exitOfChild([sig] {
+    int code = testing_support::exitOfChild([sig] {
         app::installTerminationHandler();
         std::raise(sig);
         // A loop that never gets to the flag: the sender asks again.

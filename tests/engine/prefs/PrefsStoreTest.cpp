@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ChildProcess.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -34,19 +36,6 @@ std::string readFile(const fs::path& p) {
 
 void writeFile(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// Runs `body` in a forked child, which must end itself with std::_Exit. Returns its exit code,
-// or 128 + signal if a signal ended it.
-int inChild(const std::function<void()>& body) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        body();
-        std::_Exit(125);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 // Builds a database file directly with SQLite, bypassing the store.
@@ -86,7 +75,7 @@ protected:
 };
 
 TEST_F(PrefsStoreTest, CommittedValuesReachAnotherProcessAndUncommittedOnesDoNot) {
-    int code = inChild([&] {
+    int code = testing_support::exitOfChild([&] {
         auto r = PrefsStore::open(path_);
         if (!r.store) std::_Exit(1);
         r.store->setInt("MoneyBalance", 1234);
@@ -107,7 +96,7 @@ TEST_F(PrefsStoreTest, CommittedValuesReachAnotherProcessAndUncommittedOnesDoNot
     // And back: a commit made while this store stays open is read by a fresh process.
     store->setInt("MoneyBalance", -50);
     ASSERT_TRUE(store->commit().saved);
-    code = inChild([&] {
+    code = testing_support::exitOfChild([&] {
         auto r = PrefsStore::open(path_);
         std::_Exit(r.store && r.store->getInt("MoneyBalance") == -50 ? 0 : 1);
     });
@@ -361,7 +350,7 @@ TEST_F(PrefsStoreTest, LockHeldByAnotherConnectionAtExitIsNamed) {
 // Writes are refused by the kernel (file size limit 0: every write fails, even for root, like a
 // full disk) and allowed again later, inside a child so the limit stays there.
 TEST_F(PrefsStoreTest, FailedCommitKeepsValuesReportsOnceAndRetries) {
-    int code = inChild([&] {
+    int code = testing_support::exitOfChild([&] {
         auto r = PrefsStore::open(path_);
         if (!r.store) std::_Exit(1);
         PrefsStore& s = *r.store;
