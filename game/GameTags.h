@@ -7,8 +7,9 @@
 
 namespace game::tags {
 
-inline constexpr std::string_view kCar = "Player";      // the player's car
-inline constexpr std::string_view kWalker = "Player1";  // the walking player
-inline constexpr std::string_view kOpponent = "AI";     // an opponent's car in a race
+inline constexpr std::string_view kCar = "Player";         // the player's car
+inline constexpr std::string_view kWalker = "Player1";     // the walking player
+inline constexpr std::string_view kOpponent = "AI";        // an opponent's car in a race
+inline constexpr std::string_view kCamera = "MainCamera";  // the camera the player sees through
 
 }  // namespace game::tags

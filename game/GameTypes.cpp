@@ -41,7 +41,9 @@ void registerGameTypes() {
     std::call_once(once, [] {
         // Before any scene builds a camera or a zombie: they start with these.
         engine::FollowCamera::setDefaultTargetTags({std::string(tags::kCar), std::string(tags::kWalker)});
-        kits::shooter::setPlayerTags({.walker = std::string(tags::kWalker), .car = std::string(tags::kCar)});
+        kits::shooter::setPlayerTags({.walker = std::string(tags::kWalker),
+                                      .car = std::string(tags::kCar),
+                                      .camera = std::string(tags::kCamera)});
         for (AreaRegistration a : kAreas)
             if (a) a(engine::Registry::instance());
     });

@@ -39,7 +39,7 @@ public:
     float orbitDegrees = 0;
 
     void render(engine::Runtime& rt) override {
-        engine::Object* cam = rt.scene() ? rt.scene()->findByTag("MainCamera") : nullptr;
+        engine::Object* cam = rt.scene() ? rt.scene()->findByTag(game::tags::kCamera) : nullptr;
         engine::Object* car = target(rt, cam);
         if (view == View::Chase || !cam || !car) return window_.render(rt);
         engine::Transform& t = cam->transform();

@@ -28,14 +28,20 @@ public:
 
     virtual void awake() {}
     virtual void start() {}
-    virtual void fixedUpdate() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
+    // The empty defaults note that the class has no such hook, so the frame loop, which
+    // walks every behaviour of the scene, stops calling it.
+    virtual void fixedUpdate() { missing_ |= kNoFixedUpdate; }
+    virtual void update() { missing_ |= kNoUpdate; }
+    virtual void lateUpdate() { missing_ |= kNoLateUpdate; }
     virtual void onTriggerEnter(Collider& other) {}
     virtual void onTriggerExit(Collider& other) {}
     virtual void onCollisionEnter(Collider& other) {}
 
     bool started() const { return started_; }
+    // False once the hook is known to do nothing.
+    bool hasFixedUpdate() const { return !(missing_ & kNoFixedUpdate); }
+    bool hasUpdate() const { return !(missing_ & kNoUpdate); }
+    bool hasLateUpdate() const { return !(missing_ & kNoLateUpdate); }
     size_t runningSequences() const { return sequences_.running(); }
 
     // Engine side of the lifecycle; the frame loop calls these.
@@ -57,8 +63,10 @@ private:
     friend class SequenceScheduler;
     friend struct WaitSeconds;
     friend struct WaitNextFrame;
+    static constexpr unsigned char kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
     bool awoken_ = false;
     bool started_ = false;
+    unsigned char missing_ = 0;
     SequenceSet sequences_{*this};  // last member: ends the runs before the rest goes
 };
 

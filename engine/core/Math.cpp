@@ -12,13 +12,21 @@ Quat Quat::angleAxis(float degrees, Vec3 axis) {
 }
 
 Quat Quat::fromEuler(Vec3 d) {
-    // A turn about X alone (most of an animated limb's) skips the two identity factors; the
-    // product would give the same numbers.
-    if (d.y == 0 && d.z == 0) {
-        const float half = d.x * kDegToRad * 0.5f;
-        return {std::sin(half), 0, 0, std::cos(half)};
-    }
-    return angleAxis(d.y, Vec3::up()) * angleAxis(d.x, Vec3::right()) * angleAxis(d.z, Vec3::forward());
+    // The product angleAxis(y, up) * angleAxis(x, right) * angleAxis(z, forward) written
+    // out, with one sine and cosine per axis (none for a zero angle: its half is its own
+    // sine) and the factors of zero left out; the added zeros give each component the sign
+    // of zero the full product has, so the result is the same to the bit.
+    const float hx = d.x * kDegToRad * 0.5f;
+    const float sx = d.x == 0 ? hx : std::sin(hx), cx = d.x == 0 ? 1.0f : std::cos(hx);
+    if (d.y == 0 && d.z == 0) return {sx, 0, 0, cx};
+    const float hy = d.y * kDegToRad * 0.5f;
+    const float sy = d.y == 0 ? hy : std::sin(hy), cy = d.y == 0 ? 1.0f : std::cos(hy);
+    const Quat yx{cy * sx + 0.0f, sy * cx + 0.0f, 0.0f - sy * sx, cy * cx};
+    if (d.z == 0) return yx;
+    const float hz = d.z * kDegToRad * 0.5f;
+    const float sz = std::sin(hz), cz = std::cos(hz);
+    return {yx.x * cz + yx.y * sz + 0.0f, yx.y * cz - yx.x * sz + 0.0f, yx.w * sz + yx.z * cz + 0.0f,
+            yx.w * cz - yx.z * sz};
 }
 
 Quat Quat::normalized() const {

@@ -72,7 +72,7 @@ void Runtime::frame(float realSeconds) {
         // 4. update
         for (size_t i = 0, n = list.size(); i < n && i < list.size(); ++i) {
             Behaviour* b = list[i];
-            if (b->started() && b->isActiveAndEnabled()) b->update();
+            if (b->hasUpdate() && b->started() && b->isActiveAndEnabled()) b->update();
         }
         scene->services().forEach([&](Service& s) { s.update(time_.deltaTime); });
     }
@@ -86,7 +86,7 @@ void Runtime::frame(float realSeconds) {
         const auto& list = scene->behaviours();
         for (size_t i = 0, n = list.size(); i < n && i < list.size(); ++i) {
             Behaviour* b = list[i];
-            if (b->started() && b->isActiveAndEnabled()) b->lateUpdate();
+            if (b->hasLateUpdate() && b->started() && b->isActiveAndEnabled()) b->lateUpdate();
         }
         scene->services().forEach([&](Service& s) { s.lateUpdate(time_.deltaTime); });
     }
@@ -110,7 +110,7 @@ void Runtime::runFixedSteps() {
         const auto& list = scene->behaviours();
         for (size_t i = 0, n = list.size(); i < n && i < list.size(); ++i) {
             Behaviour* b = list[i];
-            if (b->started() && b->isActiveAndEnabled()) b->fixedUpdate();
+            if (b->hasFixedUpdate() && b->started() && b->isActiveAndEnabled()) b->fixedUpdate();
         }
         scene->services().forEach([&](Service& s) { s.fixedStep(static_cast<float>(step)); });
         inFixedStep_ = false;

@@ -26,6 +26,10 @@ constexpr float kOverlapSlack = 0.01f;
 // An agent this close to its destination (metres) has arrived, whatever its stopping
 // distance: the crowd eases in and would take ever longer to close the last centimetres.
 constexpr float kArrivalTolerance = 0.05f;
+// Each agent looks for a shortcut along its corridor (a raycast over the mesh) on one update
+// in this many, in turn: the routes handed over are straight already, and a shortcut found a
+// few frames late costs a few centimetres of walking.
+constexpr unsigned kShortcutEvery = 4;
 
 float distanceXZ(const NavPoint& a, const float* b) { return std::hypot(a.x - b[0], a.z - b[2]); }
 
@@ -181,7 +185,8 @@ dtCrowdAgentParams NavCrowd::crowdParams(const Agent& agent) const {
     p.collisionQueryRange = p.radius * 12;
     p.pathOptimizationRange = p.radius * 30;
     p.separationWeight = 2.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    // DT_CROWD_OPTIMIZE_VIS is given in turn by update().
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
     if (agent.steering) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
@@ -437,8 +442,16 @@ void NavCrowd::update(float dt) {
             join(agent);
     }
     if (!std::isfinite(dt) || dt <= 0) return;
-    for (auto& [id, agent] : agents_)
-        if (agent.slot >= 0) steer(agent, dt);
+    ++updates_;
+    for (auto& [id, agent] : agents_) {
+        if (agent.slot < 0) continue;
+        steer(agent, dt);
+        unsigned char& flags = crowd_->getEditableAgent(agent.slot)->params.updateFlags;
+        if ((updates_ + static_cast<unsigned>(agent.slot)) % kShortcutEvery == 0)
+            flags |= DT_CROWD_OPTIMIZE_VIS;
+        else
+            flags &= static_cast<unsigned char>(~DT_CROWD_OPTIMIZE_VIS);
+    }
     crowd_->update(dt, nullptr);
     settleParking();
 }

@@ -155,6 +155,8 @@ private:
     NavAgentId nextId_ = 1;
     // Ordered by id, so updates run in the same order on every run.
     std::map<NavAgentId, Agent> agents_;
+    // Updates with a positive step so far, to take turns at the corridor shortcuts.
+    unsigned updates_ = 0;
     // By crowd slot: whether the agent there is parked.
     std::vector<char> parked_;
 };

@@ -145,6 +145,7 @@ void PhysicsSystem::flush() {
         rb->motionQueued_ = false;
         if (!rb->body_ || rb->body_->isKinematic() == rb->kinematic_) continue;
         rb->body_->setKinematic(rb->kinematic_);
+        dynamicStale_ = true;
         // Made dynamic: start from the transform it has now, not from the last step's.
         rb->syncedVersion_ = ~0ull;
         if (!rb->kinematic_ && rb->pendingVelocity_) rb->body_->setLinearVelocity(*rb->pendingVelocity_);
@@ -212,7 +213,18 @@ std::shared_ptr<CharacterLimbs> PhysicsSystem::limbsOf(Rigidbody& rb) {
     return limbs;
 }
 
+const std::vector<Ref<Rigidbody>>& PhysicsSystem::dynamicBodies() {
+    if (dynamicStale_) {
+        dynamic_.clear();
+        for (auto& ref : rigidbodies_)
+            if (Rigidbody* rb = ref.get(); rb && rb->body_ && !rb->body_->isKinematic()) dynamic_.push_back(ref);
+        dynamicStale_ = false;
+    }
+    return dynamic_;
+}
+
 void PhysicsSystem::rebuildRigidbody(Rigidbody& rb) {
+    dynamicStale_ = true;
     if (!rb.isActiveAndEnabled()) {
         rb.body_.reset();
         return;
@@ -321,8 +333,10 @@ void PhysicsSystem::rebuildCharacter(CharacterController& cc) {
 
 void PhysicsSystem::gatherNearby() {
     nearby_.clear();
-    for (auto& ref : rigidbodies_) {
-        PhysicsBody& body = *ref.get()->body_;
+    for (auto& ref : dynamicBodies()) {
+        Rigidbody* rb = ref.get();
+        if (!rb || !rb->body_) continue;
+        PhysicsBody& body = *rb->body_;
         if (body.isKinematic() || !body.enabled()) continue;
         const btBroadphaseProxy* proxy = body.bullet().getBroadphaseHandle();
         if (!proxy) continue;
@@ -392,13 +406,20 @@ void PhysicsSystem::restCapsules() {
 }
 
 void PhysicsSystem::syncBeforeStep() {
-    prune(rigidbodies_);
     prune(standalone_);
     ++steps_;
     gatherNearby();
     restCapsules();
+    // Entries whose component or body is gone are skipped here and dropped after the walk,
+    // which looks each one up once.
+    bool stale = false;
     for (auto& ref : rigidbodies_) {
-        Rigidbody& rb = *ref.get();
+        Rigidbody* found = ref.get();
+        if (!found || !found->body_) {
+            stale = true;
+            continue;
+        }
+        Rigidbody& rb = *found;
         PhysicsBody& body = *rb.body_;
         CharacterLimbs* limbs = body.isKinematic() ? rb.limbs_.get() : nullptr;
         // Nothing near the character: its limbs may stay where they were.
@@ -423,6 +444,7 @@ void PhysicsSystem::syncBeforeStep() {
                 limbs->reach = std::max(limbs->reach,
                                         distance(character->transform().position(), position) + body.boundingRadius());
     }
+    if (stale) prune(rigidbodies_);
     for (auto& ref : standalone_) {
         Collider& c = *ref.get();
         uint64_t version = c.object().transform().worldVersion();
@@ -445,8 +467,9 @@ void PhysicsSystem::writeBack() {
                              return (ra ? ra->depth_ : 0) < (rb ? rb->depth_ : 0);
                          });
         depthOrderStale_ = false;
+        dynamicStale_ = true;
     }
-    for (auto& ref : rigidbodies_) {
+    for (auto& ref : dynamicBodies()) {
         Rigidbody* rb = ref.get();
         if (!rb || !rb->body_ || rb->body_->isKinematic() || !rb->body_->isAwake()) continue;
         Transform& t = rb->object().transform();

@@ -105,6 +105,9 @@ private:
     // Capsules standing where they stood at the last step, with nothing near, go dormant.
     void restCapsules();
     void writeBack();
+    // The dynamic rigid bodies, so that the steps' looks at moving bodies pass over the many
+    // kinematic limbs; made again after any rebuild, motion switch or reorder.
+    const std::vector<Ref<Rigidbody>>& dynamicBodies();
     void deliver(const std::vector<ContactEvent>& events);
     // Drops entries whose component or body is gone.
     template <class T>
@@ -119,6 +122,9 @@ private:
     std::vector<Ref<Rigidbody>> rigidbodies_;
     std::vector<Ref<Collider>> standalone_;
     bool depthOrderStale_ = false;
+    // The dynamic ones among them, in the same order (see dynamicBodies).
+    std::vector<Ref<Rigidbody>> dynamic_;
+    bool dynamicStale_ = true;
     // Characters with kinematic limbs, by the character's handle index.
     std::unordered_map<uint32_t, std::weak_ptr<CharacterLimbs>> characters_;
     // This step's boxes that a character's limbs must be awake near: moving bodies (grown by

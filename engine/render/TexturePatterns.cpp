@@ -137,6 +137,46 @@ Rgb facade(float u, float v, int, int, int) {
     return wall;
 }
 
+// A shop's ground floor, one storey high: a dark plinth, wide display windows (warm light
+// inside, mullions between the panes), a frame, and a plain sign band that the material's
+// colour tints.
+Rgb shopfront(float u, float v, int, int, int) {
+    float n = fbm(u, v, 8, 3, 91);
+    if (v < 0.08f) return Rgb{0.3f, 0.3f, 0.32f} * (0.9f + n * 0.2f);
+    float cu = std::fmod(u * 2, 1.0f);
+    bool mullion = cu < 0.03f || cu > 0.97f;
+    if (v < 0.66f && !mullion) {
+        // Glass darker at the top; the lit interior shows most low down.
+        float inside = smooth(0.66f, 0.1f, v);
+        return mix(Rgb{0.2f, 0.25f, 0.32f}, Rgb{0.7f, 0.6f, 0.4f}, inside * (0.2f + n * 0.3f));
+    }
+    if (v < 0.72f || mullion) return Rgb{0.22f, 0.22f, 0.24f};
+    if (v < 0.9f) return Rgb{1, 1, 1} * (0.92f + n * 0.08f);
+    return Rgb{0.82f, 0.82f, 0.8f} * (0.9f + n * 0.1f);
+}
+
+// Rows of roof tiles along u, staggered every other row, each shaded from its lower edge
+// (lit, overlapping the next row) to its top (in the shadow of the row above).
+Rgb tiles(float u, float v, int, int, int) {
+    constexpr float kRows = 8;
+    float row = std::floor(v * kRows);
+    float inRow = v * kRows - row;
+    float shift = std::fmod(row, 2.0f) * 0.5f;
+    float cu = std::fmod(u * kRows * 0.5f + shift, 1.0f);
+    auto tile = static_cast<std::uint32_t>(u * kRows * 0.5f + shift) % 4;  // four tiles a row, wrapping
+    float k = 0.62f + 0.34f * smooth(0.0f, 0.85f, inRow);
+    if (cu < 0.04f) k *= 0.6f;
+    k *= 0.9f + 0.2f * random01(tile, static_cast<std::uint32_t>(row), 92);
+    return Rgb{1, 1, 1} * k;
+}
+
+// Broad bands across u, full and half tone, for awnings the material's colour tints.
+Rgb stripes(float u, float v, int, int, int) {
+    float n = fbm(u, v, 8, 2, 95);
+    bool full = std::fmod(u * 4, 1.0f) < 0.5f;
+    return Rgb{1, 1, 1} * ((full ? 0.95f : 0.5f) + (n - 0.5f) * 0.06f);
+}
+
 Rgb checker(float u, float v, int, int, int) {
     bool white = (static_cast<int>(u * 8) + static_cast<int>(v * 8)) % 2 == 0;
     return white ? Rgb{0.95f, 0.95f, 0.95f} : Rgb{0.06f, 0.06f, 0.06f};
@@ -155,8 +195,9 @@ struct Pattern {
 };
 
 const Pattern kPatterns[] = {
-    {"asphalt", asphalt}, {"concrete", concrete}, {"lane", lane},       {"kerb", kerb},   {"grass", grass},
-    {"sand", sand},       {"facade", facade},     {"checker", checker}, {"metal", metal},
+    {"asphalt", asphalt}, {"concrete", concrete},   {"lane", lane},     {"kerb", kerb},
+    {"grass", grass},     {"sand", sand},           {"facade", facade}, {"checker", checker},
+    {"metal", metal},     {"shopfront", shopfront}, {"tiles", tiles},   {"stripes", stripes},
 };
 
 std::uint8_t toByte(float c) { return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); }

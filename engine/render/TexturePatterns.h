@@ -10,7 +10,8 @@
 
 namespace engine {
 
-// "asphalt", "concrete", "lane", "kerb", "grass", "sand", "facade", "checker", "metal".
+// "asphalt", "concrete", "lane", "kerb", "grass", "sand", "facade", "checker", "metal",
+// "shopfront", "tiles", "stripes".
 const std::vector<std::string_view>& texturePatternNames();
 bool isTexturePattern(std::string_view name);
 // `size` x `size` RGBA8 pixels (rows from v = 0) that tile without seams; empty for an

@@ -124,8 +124,11 @@ bool guarded(const Solid& s, const Walls& walls) {
         const Box& w = walls.boxes[i];
         // A little slack: a wall flush with the drawn face counts.
         constexpr float kSlack = 0.05f;
+        // The wall must rise well above the shape's foot: the pavement a post stands on does
+        // not stop a car at the post.
+        const float guardTop = std::min(low + kSolidHeight, s.box.max.y) - kSlack;
         if (mid.x >= w.min.x - kSlack && mid.x <= w.max.x + kSlack && mid.z >= w.min.z - kSlack &&
-            mid.z <= w.max.z + kSlack && w.max.y > low && w.min.y < high)
+            mid.z <= w.max.z + kSlack && w.max.y >= guardTop && w.min.y < high)
             return true;
     }
     return false;

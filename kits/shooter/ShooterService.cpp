@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "kits/shooter/PlayerTags.h"
 
 namespace kits::shooter {
 
@@ -28,7 +29,8 @@ engine::Object* ShooterService::player(const engine::Scene& scene, uint64_t fram
 }
 
 engine::Object* ShooterService::mainCamera(const engine::Scene& scene, uint64_t frame) {
-    return camera_.get(scene, frame, "MainCamera");
+    const std::string& tag = playerTags().camera;
+    return tag.empty() ? nullptr : camera_.get(scene, frame, tag);
 }
 
 }  // namespace kits::shooter

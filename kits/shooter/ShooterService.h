@@ -30,7 +30,8 @@ public:
     // The first live object of `scene` tagged `tag`, or null; the answer is kept for the
     // rest of frame `frame`.
     engine::Object* player(const engine::Scene& scene, uint64_t frame, std::string_view tag);
-    // The same for the scene's main camera ("MainCamera"), which far zombies are posed by.
+    // The same for the camera tagged as the game's view (PlayerTags::camera), which far zombies
+    // are posed by; null when the game named none.
     engine::Object* mainCamera(const engine::Scene& scene, uint64_t frame);
 
 private:

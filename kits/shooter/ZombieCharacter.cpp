@@ -277,9 +277,11 @@ void ZombieCharacter::lateUpdate() {
     CharacterMotor* motor = cc && cc->isActiveAndEnabled() ? cc->motor() : nullptr;
     if (!motor) return;
     const Transform& t = object().transform();
+    Vec3 position;
+    Quat rotation;
+    t.worldPose(position, rotation);
     const Vec3 s = t.lossyScale();
-    const Vec3 centre =
-        t.position() + t.rotation() * scale(cc->center(), {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    const Vec3 centre = position + rotation * scale(cc->center(), {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
     if (distance(motor->position(), centre) > 0.01f) motor->teleport(centre);
 }
 

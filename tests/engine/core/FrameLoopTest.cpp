@@ -77,6 +77,33 @@ TEST(FrameLoop, HooksRunInTheFrameOrder) {
     EXPECT_EQ(journal, expected);
 }
 
+// The loop stops calling the hooks a class leaves empty, and only those; a subclass of a
+// class with a hook keeps it.
+class LateOnly : public Behaviour {
+public:
+    void lateUpdate() override { ++lates; }
+    int lates = 0;
+};
+class LateAndUpdate : public LateOnly {
+public:
+    void update() override { ++updates; }
+    int updates = 0;
+};
+TEST(FrameLoop, HooksLeftEmptyAreNoLongerCalled) {
+    SceneFixture f(0.02f);
+    auto& late = f.create("late").addComponent<LateOnly>();
+    auto& both = f.create("both").addComponent<LateAndUpdate>();
+    f.frames(3);
+    EXPECT_FALSE(late.hasUpdate());
+    EXPECT_FALSE(late.hasFixedUpdate());
+    EXPECT_TRUE(late.hasLateUpdate());
+    EXPECT_EQ(late.lates, 3);
+    EXPECT_TRUE(both.hasUpdate());
+    EXPECT_FALSE(both.hasFixedUpdate());
+    EXPECT_EQ(both.updates, 3);
+    EXPECT_EQ(both.lates, 3);
+}
+
 TEST(FrameLoop, StartRunsOnTheFirstFrameAfterAnObjectIsShown) {
     journal.clear();
     SceneFixture f;

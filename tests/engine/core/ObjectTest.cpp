@@ -1,6 +1,10 @@
 // Objects: liveness, searches, weak references, transforms, messages and the registry.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -182,6 +186,26 @@ TEST_P(EulerRoundTrip, DegreesComeBackInRange) {
     EXPECT_NEAR(e.x, GetParam().out.x, 1e-3);
     EXPECT_NEAR(e.y, GetParam().out.y, 1e-3);
     EXPECT_NEAR(e.z, GetParam().out.z, 1e-3);
+}
+
+// Scenes and replays depend on fromEuler's exact bits: it must equal the product of its
+// three turns, signs of zero included, whichever angles are zero, negative or past a turn.
+TEST(Math, EulerIsTheProductOfItsTurnsToTheBit) {
+    const float angles[] = {0.0f, -0.0f, 3.0f, -45.5f, 90.0f, -180.0f, 270.0f, 1e-30f, 725.0f};
+    auto bits = [](Quat q) {
+        std::array<uint32_t, 4> b;
+        std::memcpy(b.data(), &q, sizeof q);
+        return b;
+    };
+    for (float x : angles)
+        for (float y : angles)
+            for (float z : angles) {
+                const Quat product = y == 0 && z == 0
+                                         ? Quat{std::sin(x * kDegToRad * 0.5f), 0, 0, std::cos(x * kDegToRad * 0.5f)}
+                                         : Quat::angleAxis(y, Vec3::up()) * Quat::angleAxis(x, Vec3::right()) *
+                                               Quat::angleAxis(z, Vec3::forward());
+                EXPECT_EQ(bits(Quat::fromEuler({x, y, z})), bits(product)) << x << " " << y << " " << z;
+            }
 }
 
 TEST(Objects, MessagesCallTheNamedOperationOnEveryBehaviour) {

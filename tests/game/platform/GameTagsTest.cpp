@@ -9,6 +9,7 @@
 #include "engine/render/FollowCamera.h"
 #include "game/GameTags.h"
 #include "kits/shooter/PlayerHealth.h"
+#include "kits/shooter/ShooterService.h"
 #include "kits/shooter/ZombieCharacter.h"
 #include "tests/support/SceneFixture.h"
 
@@ -31,6 +32,14 @@ TEST(GameTags, TheChaseCameraFollowsTheGamesCarThenItsWalker) {
 TEST(GameTags, ZombiesChaseTheWalkerAndAFallenPlayerStandsByTheCar) {
     EXPECT_EQ(kits::shooter::ZombieCharacter().targetTag, game::tags::kWalker);
     EXPECT_EQ(kits::shooter::PlayerHealth().respawnTag, game::tags::kCar);
+}
+
+TEST(GameTags, FarZombiesArePosedByTheGamesCamera) {
+    testing_support::SceneFixture f;
+    engine::Object& camera = f.create("Camera");
+    camera.setTag(std::string(game::tags::kCamera));
+    f.create("Other camera").setTag("SomeOtherCamera");
+    EXPECT_EQ(kits::shooter::ShooterService::of(f.scene()).mainCamera(f.scene(), 1), &camera);
 }
 
 }  // namespace
