@@ -3,21 +3,30 @@
 // line gives a message; nothing may crash. Lines that would only cost time or touch other
 // files are passed over: `frames`/`run` of more than a few frames and `load-file`.
 //
-// The game starts once per process and the fixture is read and checked once; each input gets
-// a scene freshly built from it, so thousands of inputs run a second. `load N` builds the
-// fixture again too (for an index the build list has): the console's part of it is the same,
-// and reading the real scenes is the scene target's work.
+// The game starts once per process and the fixture is read and checked once, so thousands of
+// inputs run a second. Each input starts where the first did: the runtime restarted (game
+// time, seed, held input), the class-level fields and the store as they were, and a scene
+// freshly built from the fixture. So a finding replays from its file alone. `load N` builds
+// the fixture again too (for an index the build list has): the console's part of it is the
+// same, and reading the real scenes is the scene target's work.
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/Console.h"
+#include "app/Options.h"
 #include "app/ScriptLexer.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
+#include "engine/prefs/PrefsService.h"
+#include "engine/prefs/PrefsStore.h"
 #include "engine/scene/SceneBuildSteps.h"
 #include "engine/scene/SceneDocument.h"
 #include "engine/scene/SceneLoadService.h"
@@ -64,12 +73,33 @@ void freshFixture(engine::Runtime& runtime) {
     runtime.setScene(std::move(scene));
 }
 
+// Every class-level field with its value when the game had just started.
+std::vector<std::pair<const engine::StaticInfo*, engine::Json>> startingStatics() {
+    std::vector<std::pair<const engine::StaticInfo*, engine::Json>> values;
+    for (const engine::ClassInfo* c : engine::Registry::instance().all())
+        for (const engine::StaticInfo& s : c->statics) values.emplace_back(&s, s.get());
+    return values;
+}
+
+// Puts the game back where it stood before the first input, with a new fixture scene.
+void startOver(engine::Runtime& runtime) {
+    static const auto statics = startingStatics();
+    runtime.restart(app::Options{}.seed);
+    for (const auto& [field, value] : statics) field->set(value);
+    engine::PrefsStore& prefs = runtime.service<engine::PrefsService>()->store();
+    if (prefs.keyCount() > 0 && !prefs.clear()) {
+        std::fprintf(stderr, "fuzz: the store cannot be emptied\n");
+        std::abort();
+    }
+    freshFixture(runtime);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     app::GameSession& game = fuzz::session(kFixture);
     engine::Runtime& runtime = game.runtime();
-    freshFixture(runtime);
+    startOver(runtime);
     app::ConsoleHost host = game.consoleHost();
     host.loadIndex = [&runtime](int index) -> std::optional<std::string> {
         engine::ContentProblems problems;
@@ -89,7 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // A script run stops at its first bad line; going on finds more to try.
         if (worthRunning(line)) (void)console.execute(line);
     }
-    // `events on` printed through this console, which ends here.
-    runtime.events().setSink(nullptr);
+    // What the input made ends with it (the event sink printing to this console too), so a
+    // fault in tearing its scene down is found with the input that built it.
+    runtime.restart(app::Options{}.seed);
     return 0;
 }

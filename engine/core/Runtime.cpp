@@ -33,6 +33,18 @@ void Runtime::setScene(std::unique_ptr<Scene> scene) {
     if (events_.listening()) events_.emit({{"event", "scene"}, {"index", scene_->buildIndex()}});
 }
 
+void Runtime::restart(uint32_t seed) {
+    setScene(nullptr);
+    time_ = Time{};
+    accumulator_ = 0;
+    quitRequested_ = false;
+    pendingScene_ = nullptr;
+    endOfFrame_.clear();
+    sequences_.clear();
+    events_.setSink(nullptr);
+    random_.seed(seed);
+}
+
 void Runtime::requestScene(std::function<std::unique_ptr<Scene>()> make) { pendingScene_ = std::move(make); }
 
 void Runtime::frame(float realSeconds) {

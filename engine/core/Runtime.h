@@ -66,6 +66,12 @@ public:
     // The one source of randomness for behaviours and kits, so seeded runs repeat exactly.
     std::mt19937& random() { return random_; }
     void setSeed(uint32_t seed) { random_.seed(seed); }
+
+    // Back to where a new runtime starts, keeping its services: the scene stopped and
+    // dropped, game time at zero, nothing held, requested or waiting, the random source seeded
+    // with `seed`, no event sink. A harness that runs many independent sessions on one runtime
+    // calls it between them, so each session behaves as if the program had just started.
+    void restart(uint32_t seed);
     // A uniform value in [lo, hi).
     float randomRange(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random_); }
 

@@ -47,6 +47,8 @@ public:
     // file that cannot be written now. On failure `cache` is left empty.
     std::string loadReadOnly(PrefsCache& cache);
     void close();
+    // Deletes every entry from the table; an empty string on success, else what went wrong.
+    std::string removeAll() { return run("DELETE FROM prefs"); }
     bool connected() const { return db_ != nullptr; }
 
     // Writes the cache's dirty keys in one transaction. True when they are all in the file;

@@ -114,6 +114,12 @@ PrefsStore::ValueType PrefsStore::typeOf(std::string_view key) const {
 
 // --- commits ----------------------------------------------------------------------------------
 
+bool PrefsStore::clear() {
+    if (!db_.connected() || !db_.removeAll().empty()) return false;
+    cache_.clear();
+    return true;
+}
+
 PrefsStore::CommitResult PrefsStore::commit() {
     if (cache_.dirty().empty()) return {};
     // Our connection would still write the old file, which nobody will read again.

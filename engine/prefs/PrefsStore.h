@@ -98,6 +98,9 @@ public:
     // Writes every dirty key in one transaction. On failure the values stay dirty. A store
     // file deleted or moved away while the game runs is written anew at its path, in full.
     CommitResult commit();
+    // Deletes every entry, from the database too: the store holds what a new one would.
+    // False, with every entry kept, when the database cannot be changed now.
+    bool clear();
     // The last commit as the game ends: it waits longer for another program's lock and tries
     // a file that could not be written at once. What stays dirty after it is lost.
     CommitResult commitBeforeExit();

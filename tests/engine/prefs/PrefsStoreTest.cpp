@@ -103,6 +103,31 @@ TEST_F(PrefsStoreTest, CommittedValuesReachAnotherProcessAndUncommittedOnesDoNot
     EXPECT_EQ(code, 0);
 }
 
+TEST_F(PrefsStoreTest, ClearDeletesEveryEntryFromTheFileAndTheStoreGoesOn) {
+    auto store = openOk();
+    ASSERT_TRUE(store);
+    store->setInt("MoneyBalance", 1234);
+    store->setFloat("car_MaximumSpeed", 187.5f);
+    ASSERT_TRUE(store->commit().saved);
+    store->setInt("notYetCommitted", 7);
+
+    ASSERT_TRUE(store->clear());
+    EXPECT_EQ(store->keyCount(), 0u);
+    EXPECT_EQ(store->dirtyCount(), 0u);
+    EXPECT_FALSE(store->hasKey("MoneyBalance"));
+    store->setInt("afterClear", 3);
+    ASSERT_TRUE(store->commit().saved);
+    store.reset();
+
+    auto again = openOk();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->keyCount(), 1u);
+    EXPECT_FALSE(again->hasKey("MoneyBalance"));
+    EXPECT_FALSE(again->hasKey("car_MaximumSpeed"));
+    EXPECT_FALSE(again->hasKey("notYetCommitted"));
+    EXPECT_EQ(again->getInt("afterClear"), 3);
+}
+
 TEST_F(PrefsStoreTest, AbsentKeysGiveDefaultsAndTypesConvertOnRead) {
     auto check = [](const PrefsStore& s) {
         EXPECT_FALSE(s.hasKey("absent"));
