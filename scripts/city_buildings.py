@@ -243,9 +243,9 @@ def tower(x, z, w, d, storeys, facade, awning_side, rng):
     return out
 
 
-def lot(block, centre, spec, rng):
+def lot(block, centre, plan, rng):
     _, bz = block
-    w, height, d, facade = spec
+    w, height, d, facade = plan
     x, z = centre
     # Walls facing the main street stay clear of its trees.
     faces_tree_street = (bz > 0) == (z < 0) and abs(bz) < 66
@@ -269,11 +269,11 @@ def lot(block, centre, spec, rng):
 
 def build():
     blocks = []
-    for (bx, bz), specs in BLOCKS.items():
+    for (bx, bz), plans in BLOCKS.items():
         lots = []
-        for i, (centre, spec) in enumerate(zip(LOT_CENTRES, specs)):
+        for i, (centre, plan) in enumerate(zip(LOT_CENTRES, plans)):
             rng = random.Random(f"{bx},{bz},{i}")
-            lots.append({"name": f"Lot{i + 1}", "children": lot((bx, bz), centre, spec, rng)})
+            lots.append({"name": f"Lot{i + 1}", "children": lot((bx, bz), centre, plan, rng)})
         blocks.append({"name": f"Block_{bx}_{bz}", "position": [bx, 0, bz], "children": lots})
     return {"name": "CityBuildings", "children": blocks}
 
