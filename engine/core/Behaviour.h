@@ -29,7 +29,8 @@ public:
     virtual void awake() {}
     virtual void start() {}
     // The empty defaults note that the class has no such hook, so the frame loop, which
-    // walks every behaviour of the scene, stops calling it.
+    // walks every behaviour of the scene, stops calling it. An override therefore never
+    // calls these base versions: doing so would switch its own hook off.
     virtual void fixedUpdate() { missing_ |= kNoFixedUpdate; }
     virtual void update() { missing_ |= kNoUpdate; }
     virtual void lateUpdate() { missing_ |= kNoLateUpdate; }
