@@ -116,9 +116,22 @@ void collect(const ObjectBlueprint& o, const Mat4& parent, bool moving, const st
     for (const ObjectBlueprint& child : content.children) collect(child, world, moving, source, solids, walls);
 }
 
-bool guarded(const Solid& s, const Walls& walls) {
+// Where the shape comes out of the ground: its own foot, or, for a shape sunk through a slab
+// (a dune in the sand), the top of that slab. A slab counts when the shape reaches well below
+// its bottom and above its top over the shape's middle.
+float visibleFoot(const Solid& s, const Walls& walls) {
     Vec3 mid = (s.box.min + s.box.max) * 0.5f;
-    float low = s.box.min.y, high = std::min(s.box.max.y, kReach);
+    float foot = s.box.min.y;
+    for (const Box& w : walls.boxes) {
+        if (mid.x < w.min.x || mid.x > w.max.x || mid.z < w.min.z || mid.z > w.max.z) continue;
+        if (w.min.y > s.box.min.y + kSolidHeight && w.max.y < s.box.max.y) foot = std::max(foot, w.max.y);
+    }
+    return foot;
+}
+
+bool guarded(const Solid& s, float foot, const Walls& walls) {
+    Vec3 mid = (s.box.min + s.box.max) * 0.5f;
+    float high = std::min(s.box.max.y, kReach);
     for (size_t i = 0; i < walls.boxes.size(); ++i) {
         if (walls.owners[i] == s.object) return true;
         const Box& w = walls.boxes[i];
@@ -126,7 +139,7 @@ bool guarded(const Solid& s, const Walls& walls) {
         constexpr float kSlack = 0.05f;
         // The wall must rise well above the shape's foot: the pavement a post stands on does
         // not stop a car at the post.
-        const float guardTop = std::min(low + kSolidHeight, s.box.max.y) - kSlack;
+        const float guardTop = std::min(foot + kSolidHeight, s.box.max.y) - kSlack;
         if (mid.x >= w.min.x - kSlack && mid.x <= w.max.x + kSlack && mid.z >= w.min.z - kSlack &&
             mid.z <= w.max.z + kSlack && w.max.y >= guardTop && w.min.y < high)
             return true;
@@ -142,9 +155,9 @@ void checkUnguardedSolids(const std::string& file, const std::vector<ObjectBluep
     Walls walls;
     for (const ObjectBlueprint& root : roots) collect(root, Mat4::identity(), false, file, solids, walls);
     for (const Solid& s : solids) {
-        float height = s.box.max.y - s.box.min.y;
-        if (height < kSolidHeight || s.box.min.y >= kReach) continue;
-        if (!guarded(s, walls))
+        const float foot = visibleFoot(s, walls);
+        if (s.box.max.y - foot < kSolidHeight || foot >= kReach) continue;
+        if (!guarded(s, foot, walls))
             problems.add(*s.file, s.pointer,
                          "\"" + s.object->name + "\" looks solid within a car's reach but has no collider");
     }
