@@ -217,8 +217,10 @@ def road_edges():
 
 # ---- the telegraph line -----------------------------------------------------------------
 
-ARM_HEIGHT = 7.8
-INSULATORS = (-1.05, -0.4, 0.4, 1.05)  # along the cross-arm, from the pole
+# The pole, its insulators and a half span's four wires are shapes in shapes.json: a post
+# 8.4 m tall with a cross-arm at 7.8 m, insulators on it whose tops are at WIRE_HEIGHT,
+# and wires 1 m long along +z from the origin, stretched to a span.
+WIRE_HEIGHT = 8.02
 SAG = 0.45
 
 
@@ -241,39 +243,29 @@ def pole_stations():
     return stations
 
 
-def telegraph_line(rng):
+def telegraph_line():
     poles, wires = [], []
     stations = pole_stations()
-    tops = []
     for i, ((x, z), heading) in enumerate(stations):
-        lean = rng.uniform(-1.5, 1.5)
         claim(f"Pole{i}", x, z, 0.3)
-        parts = [shape("Post", "cylinder", "pole-wood", (0, 4.2, 0), (0.28, 4.2, 0.28), collider="box"),
-                 shape("Arm", "box", "pole-wood", (0, ARM_HEIGHT, 0), (2.5, 0.12, 0.12))]
-        parts += [shape(f"Insulator{k}", "box", "sign-faded-cream", (off, ARM_HEIGHT + 0.13, 0), (0.08, 0.16, 0.08),
-                        shadows=False) for k, off in enumerate(INSULATORS)]
-        poles.append({"name": f"Pole{i}", "position": r3((x, 0, z)), "rotation": [0, round(heading, 3), round(lean, 3)],
-                      "children": parts})
-        # The insulators' tops in the world, leaning with the pole (roll about its own z).
-        h = math.radians(heading)
-        c, sn = math.cos(math.radians(lean)), math.sin(math.radians(lean))
-        row = []
-        for off in INSULATORS:
-            lx, ly = off * c - (ARM_HEIGHT + 0.21) * sn, off * sn + (ARM_HEIGHT + 0.21) * c
-            row.append((x + lx * math.cos(h), ly, z - lx * math.sin(h)))
-        tops.append(row)
+        poles.append({"name": f"Pole{i}", "position": r3((x, 0, z)), "rotation": [0, round(heading, 3), 0],
+                      "components": [renderer("telegraph-pole", "pole-wood"),
+                                     box_collider((0.28, 8.4, 0.28), (0, 4.2, 0))],
+                      "children": [{"name": "Insulators",
+                                    "components": [renderer("telegraph-insulators", "sign-faded-cream", False)]}]})
+    # Each span in two straight halves that dip to its middle.
     for i in range(len(stations)):
-        a_row, b_row = tops[i], tops[(i + 1) % len(stations)]
-        for k, (a, b) in enumerate(zip(a_row, b_row)):
-            low = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2 - SAG, (a[2] + b[2]) / 2)
-            for half, (p, q) in enumerate(((a, low), (low, b))):
-                dx, dy, dz = q[0] - p[0], q[1] - p[1], q[2] - p[2]
-                run = math.hypot(dx, dz)
-                length = math.hypot(run, dy)
-                # Pitch tips the wire's +z down (positive) or up; the turn points it along the span.
-                rotation = (math.degrees(math.atan2(-dy, run)), math.degrees(math.atan2(dx, dz)), 0)
-                wires.append(shape(f"Wire{i}_{k}{'ab'[half]}", "box", "engine-black", ((p[0] + q[0]) / 2, (p[1] + q[1]) / 2,
-                                   (p[2] + q[2]) / 2), (0.06, 0.06, length + 0.02), rotation, shadows=False))
+        (ax, az), (bx, bz) = stations[i][0], stations[(i + 1) % len(stations)][0]
+        a, b = (ax, WIRE_HEIGHT, az), (bx, WIRE_HEIGHT, bz)
+        low = ((ax + bx) / 2, WIRE_HEIGHT - SAG, (az + bz) / 2)
+        for half, (p, q) in enumerate(((a, low), (low, b))):
+            dx, dy, dz = q[0] - p[0], q[1] - p[1], q[2] - p[2]
+            run = math.hypot(dx, dz)
+            # Pitch tips the wires' +z down (positive) or up; the turn points them along the span.
+            rotation = (math.degrees(math.atan2(-dy, run)), math.degrees(math.atan2(dx, dz)), 0)
+            wires.append({"name": f"Wires{i}{'ab'[half]}", "position": r3(p), "rotation": r3(rotation),
+                          "scale": [1, 1, round(math.hypot(run, dy) + 0.02, 3)],
+                          "components": [renderer("telegraph-wires", "engine-black", False)]})
     return {"name": "TelegraphLine", "children": poles + wires}
 
 
@@ -282,6 +274,7 @@ def telegraph_line(rng):
 OUTCROPS = [  # centre, spread, boulders, turn
     ((-36, 96), 7, 5, 20), ((24, -72), 6, 4, -35), ((118, 78), 8, 5, 60), ((-122, -30), 7, 5, 10),
     ((26, -188), 6, 4, 75), ((-24, 182), 6, 4, -15), ((114, -24), 6, 4, 40), ((-118, 150), 6, 4, 100),
+    ((-30, -62), 5, 3, 50), ((30, 62), 6, 4, -70),
 ]
 
 
@@ -435,23 +428,23 @@ def scrub(rng):
     towards the dunes. Under 0.3 m, so a car rolls over it."""
     patches = []
     tries = 0
-    while len(patches) < 120 and tries < 20000:
+    while len(patches) < 110 and tries < 20000:
         tries += 1
         x, z = rng.uniform(-150, 150), rng.uniform(-270, 270)
         d = road_distance(x, z)
         if d > 70 or not free_for_plant(x, z, 3.5):
             continue
         # Denser close to the road, where the sand holds the run-off.
-        if rng.random() > 1.2 - d / 60:
+        if rng.random() > 1.2 - d / 80:
             continue
         if any(math.hypot(x - px, z - pz) < 8 for px, pz in patches):
             continue
         patches.append((x, z))
     out = []
     for i, (x, z) in enumerate(patches):
-        for k in range(rng.randint(1, 3)):
+        for k in range(rng.choice((1, 2, 2, 3))):
             a, r = rng.uniform(0, 2 * math.pi), rng.uniform(1.2, 2.6) if k else 0
-            size = rng.uniform(0.8, 1.5)
+            size = rng.uniform(0.9, 1.6)
             out.append(shape(f"Bush{i}_{k}", f"scrub-clump-{'abc'[rng.randrange(3)]}",
                              "scrub" if rng.random() < 0.6 else "scrub-dry", (x + r * math.cos(a), 0, z + r * math.sin(a)),
                              (size, 1, size * rng.uniform(0.8, 1.2)), (0, rng.uniform(0, 360), 0), shadows=False))
@@ -460,7 +453,7 @@ def scrub(rng):
 
 def build():
     rng = random.Random(6)
-    parts = [road_edges(), telegraph_line(rng), outcrops(rng), billboard(), shack(), wreck()]
+    parts = [road_edges(), telegraph_line(), outcrops(rng), billboard(), shack(), wreck()]
     parts += [ground_patches(rng), scrub(rng)]
     return {"name": "DesertDressing", "children": parts}
 
