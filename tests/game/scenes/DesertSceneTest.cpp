@@ -1,6 +1,8 @@
 // The shipped desert ring is fair to drive: a car that runs wide off the tarmac has 10 m of
-// open sand before anything solid, all the way round. The checkpoint gate over the road is
-// the one thing meant to stand there; the dunes are sand a car climbs.
+// open sand before anything solid, all the way round (the checkpoint gate over the road is
+// the one thing meant to stand there; the dunes are sand a car climbs). And the ground laid
+// over the sand, the gravel verge, hard-pan and dirt track, raises dust as the sand does,
+// while the tarmac does not.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +15,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/render/Particles.h"
 #include "engine/scene/SceneLoader.h"
+#include "kits/vehicle/CarController.h"
 #include "tests/support/SceneFixture.h"
 
 using namespace engine;
@@ -78,4 +82,37 @@ TEST(ShippedDesert, NothingSolidStandsWithinTenMetresOfTheTarmac) {
     }
     EXPECT_GT(stations, 2000);
     EXPECT_TRUE(found.empty()) << found.size() << " solid within reach of the road, first: " << found.front();
+}
+
+TEST(ShippedDesert, TheGroundOverTheSandRaisesDustAndTheTarmacNone) {
+    testing_support::SceneFixture f(0.05f);
+    f.usePrefs();
+    auto& fx = f.runtime.services().emplace<ParticleSystem>();
+    LoadResult loaded = engine::SceneLoader::standard().loadNow(f.runtime, kDesertScene);
+    ASSERT_TRUE(loaded.ok()) << loaded.problems.front();
+    f.frames(2);
+    auto* car = f.scene().findComponent<kits::vehicle::CarController>();
+    ASSERT_NE(car, nullptr) << "no player car";
+    car->setDriverInput({.throttle = 1});
+
+    // Driven north at 60 km/h along each for a second.
+    struct {
+        const char* ground;
+        float x, z;
+        bool dust;
+    } grounds[] = {
+        {"the tarmac", 82, -100, false},
+        {"the gravel verge", 88, -100, true},
+        {"a hard-pan", -30, 50, true},
+        {"the sand", -40, -10, true},
+    };
+    for (const auto& g : grounds) {
+        car->placeAtRest({g.x, 0.6f, g.z}, Quat{});
+        f.frames(1);
+        car->setSpeedKmh(60);
+        fx.clear();
+        f.run(1.0);
+        EXPECT_GT(car->speedKmh(), 30.0f) << g.ground;
+        EXPECT_EQ(fx.count("dust") > 0, g.dust) << "on " << g.ground << ": " << fx.count("dust") << " dust";
+    }
 }
