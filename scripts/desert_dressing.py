@@ -5,8 +5,9 @@ The ring road is two 300 m straights at x = +-80 (14 m wide, z -150 .. 150) join
 circles of radius 80 round (0, +-150); the car starts at (80, -112) and a checkpoint gate
 stands across the east straight at z = 0. Dunes ring the road about 165 m out. This fills
 the sand between them: gravel verges and faded edge lines on the road, a telegraph line
-20 m outside the ring, low scrub, rock outcrops, hard-pan and gravel pans, a broken
-billboard and a shack with a water tank, a wreck and a dirt track to it.
+20 m outside the ring that cuts across its south end, low scrub, rock outcrops, hard-pan and
+gravel pans, tyre marks, a broken billboard, and a shack with a water tank, a wreck and a
+dirt track to it. The poles, wires and scrub bushes are shapes in content/shapes.json.
 
 Fairness: nothing solid stands within 10 m of the tarmac, on the lines x = 0 and z = 0
 (the cars' runs out to the world's edges), in the run at the east dune, on a dune, or on
@@ -41,23 +42,20 @@ def road_distance(x, z):
 
 def ring_point(s, offset):
     """The point `offset` metres outside the centre line (negative: inside) at arc length s
-    round the ring, counted from (80, 0, -150) heading +z; and the heading there (degrees,
-    from +z towards +x)."""
+    round the ring, counted from (80, -150) heading +z."""
     half = math.pi * RADIUS
     r = RADIUS + offset
     s %= 2 * (2 * STRAIGHT_Z + half)
     if s < 2 * STRAIGHT_Z:
-        return (STRAIGHT_X + offset, -STRAIGHT_Z + s), 0.0
+        return STRAIGHT_X + offset, -STRAIGHT_Z + s
     s -= 2 * STRAIGHT_Z
     if s < half:
-        a = s / RADIUS
-        return (r * math.cos(a), STRAIGHT_Z + r * math.sin(a)), -math.degrees(a)
+        return r * math.cos(s / RADIUS), STRAIGHT_Z + r * math.sin(s / RADIUS)
     s -= half
     if s < 2 * STRAIGHT_Z:
-        return (-STRAIGHT_X - offset, STRAIGHT_Z - s), 180.0
+        return -STRAIGHT_X - offset, STRAIGHT_Z - s
     s -= 2 * STRAIGHT_Z
-    a = math.pi + s / RADIUS
-    return (r * math.cos(a), -STRAIGHT_Z + r * math.sin(a)), -math.degrees(a)
+    return r * math.cos(math.pi + s / RADIUS), -STRAIGHT_Z + r * math.sin(math.pi + s / RADIUS)
 
 
 # ---- what must stay free ----------------------------------------------------------------
@@ -233,7 +231,7 @@ def pole_stations():
     half = math.pi * RADIUS
     points = []
     for start, length, spans in ((0, 2 * STRAIGHT_Z, 7), (2 * STRAIGHT_Z, half, 9), (2 * STRAIGHT_Z + half, 2 * STRAIGHT_Z, 7)):
-        points += [ring_point(start + length * i / spans, LINE_OFFSET)[0] for i in range(spans)]
+        points += [ring_point(start + length * i / spans, LINE_OFFSET) for i in range(spans)]
     across = STRAIGHT_X + LINE_OFFSET
     points += [(-across + 2 * across * i / 5, -STRAIGHT_Z) for i in range(5)]
     stations = []
@@ -324,9 +322,7 @@ def billboard():
              shape("Sun", "cylinder", "sign-faded-red", (-0.07, 0.3, -2.9), (1.3, 0.02, 1.3), (0, 0, 90), shadows=False)]
     # Still bolted to the left post; the right end has sagged onto the stump, well above
     # any car's roof.
-    parts.append(group("Board", (-0.25, 5.6, 0), 0, []))
-    parts[-1]["rotation"] = [11, 0, 0]
-    parts[-1]["children"] = board
+    parts.append({"name": "Board", "position": [-0.25, 5.6, 0], "rotation": [11, 0, 0], "children": board})
     return group("Billboard", (BILLBOARD[0], 0, BILLBOARD[1]), -18, parts)
 
 
