@@ -390,7 +390,8 @@ void GameWindow::render(engine::Runtime& rt) {
     ImDrawList& top = *ImGui::GetForegroundDrawList();
     if (scene && input_.focus().focused()) {
         engine::UiLayout layout = engine::layoutUi(*scene, screen());
-        if (const engine::UiElement* e = findElement(layout, &input_.focus().focused()->object())) {
+        engine::Component* focused = input_.focus().reachableFocus(layout);
+        if (const engine::UiElement* e = focused ? findElement(layout, &focused->object()) : nullptr) {
             engine::UiRect r = e->rect.intersect(e->clip);
             const float grow = 3 * e->scale.y;
             top.AddRect({r.min.x - grow, r.min.y - grow}, {r.max.x + grow, r.max.y + grow}, IM_COL32(255, 204, 38, 255),

@@ -56,6 +56,17 @@ const engine::UiElement* panelOf(const engine::UiLayout& layout, const engine::U
     return nullptr;
 }
 
+// The widget on `e` if the player could press it: live, taking input, visible in its clip
+// and not covered by something drawn on top (which the pointer could not reach either).
+engine::Selectable* reachableOn(const engine::UiLayout& layout, const engine::UiElement& e) {
+    auto* s = enabledOn<engine::Selectable>(*e.object);
+    if (!s || !s->acceptsUser()) return nullptr;
+    engine::UiRect r = e.rect.intersect(e.clip);
+    if (r.width() <= 1 || r.height() <= 1) return nullptr;
+    if (engine::hitTest(layout, centreOf(e)).handler != s) return nullptr;
+    return s;
+}
+
 }  // namespace
 
 void WidgetFocus::clear() { focused_ = nullptr; }
@@ -69,16 +80,14 @@ void WidgetFocus::tell(const char* command, const engine::Component& target, con
 
 std::vector<engine::Component*> WidgetFocus::candidates(const engine::UiLayout& layout) {
     std::vector<engine::Component*> out;
-    for (const auto& e : layout.elements) {
-        auto* s = enabledOn<engine::Selectable>(*e.object);
-        if (!s || !s->acceptsUser()) continue;
-        engine::UiRect r = e.rect.intersect(e.clip);
-        if (r.width() <= 1 || r.height() <= 1) continue;
-        // Covered by something drawn on top: not reachable by the pointer either.
-        if (engine::hitTest(layout, centreOf(e)).handler != s) continue;
-        out.push_back(s);
-    }
+    for (const auto& e : layout.elements)
+        if (engine::Selectable* s = reachableOn(layout, e)) out.push_back(s);
     return out;
+}
+
+engine::Component* WidgetFocus::reachableFocus(const engine::UiLayout& layout) const {
+    const engine::UiElement* e = elementOf(layout, focused_.get());
+    return e && reachableOn(layout, *e) == focused_.get() ? focused_.get() : nullptr;
 }
 
 bool WidgetFocus::move(const engine::UiLayout& layout, Move m) {
@@ -163,8 +172,9 @@ bool WidgetFocus::move(const engine::UiLayout& layout, Move m) {
 }
 
 bool WidgetFocus::activate(const engine::UiLayout& layout, WidgetPointer& pointer) {
-    engine::Component* now = focused_.get();
-    if (!now || !elementOf(layout, now)) return false;
+    // A dialog opened over the focused widget keeps Enter from pressing what it covers.
+    engine::Component* now = reachableFocus(layout);
+    if (!now) return false;
     if (auto* b = dynamic_cast<engine::Button*>(now)) {
         if (b->acceptsUser()) {
             tell("click", *b, "");

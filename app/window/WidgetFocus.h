@@ -48,6 +48,9 @@ public:
     bool back(const engine::UiLayout& layout);
 
     engine::Component* focused() const { return focused_.get(); }
+    // The focused widget while the player could press it; none while a dialog covers it
+    // (it gets the focus back when the dialog closes) or it is out of sight.
+    engine::Component* reachableFocus(const engine::UiLayout& layout) const;
     void clear();
 
     // The widgets the focus may go to, in drawing order.

@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
 #include "kits/ads/AdSdk.h"
 
 namespace app::testing {
@@ -83,6 +84,37 @@ TEST_F(MenuKeysTest, TheFocusIsDrawnAndEscapeClosesThePanelOnTop) {
     tap(SDL_SCANCODE_ESCAPE);
     frames(1);
     EXPECT_FALSE(settings->live());
+}
+
+// The garage's Quit asks first. A dialog opened by the pointer over the focused widget
+// keeps Enter from pressing what it covers; Escape cancels it and the focus is back where
+// it was; only the dialog's own Quit ends the game.
+TEST_F(MenuKeysTest, QuitAsksFirstAndADialogKeepsEnterToItself) {
+    ASSERT_FALSE(window_->session().loadIndex(1));
+    frames(2);
+    engine::Scene& garage = *window_->runtime().scene();
+    engine::Object* modes = garage.findPath("/Canvas/Modes");
+    engine::Object* dialog = garage.findPath("/Canvas/QuitConfirm");
+    ASSERT_TRUE(tabTo("/NavBar/PlayButton")) << focusedPath();
+    garage.findPath("/Canvas/TopBar/QuitButton")->getComponent<engine::Button>()->press();
+    frames(1);
+    ASSERT_TRUE(dialog->live());
+
+    tap(SDL_SCANCODE_RETURN);
+    EXPECT_FALSE(modes->live()) << "Enter pressed the play button under the dialog";
+    EXPECT_FALSE(window_->runtime().quitRequested());
+    tap(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(dialog->live());
+    tap(SDL_SCANCODE_RETURN);
+    EXPECT_TRUE(modes->live()) << focusedPath();
+
+    ASSERT_TRUE(tabTo("/TopBar/QuitButton")) << focusedPath();
+    tap(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(dialog->live());
+    EXPECT_FALSE(window_->runtime().quitRequested());
+    ASSERT_TRUE(tabTo("/QuitConfirm/Box/QuitButton")) << focusedPath();
+    tap(SDL_SCANCODE_RETURN);
+    EXPECT_TRUE(window_->runtime().quitRequested());
 }
 
 // Right walks the shop's cards and, past the last one in view, carries the list on.
