@@ -40,7 +40,7 @@ OPPONENT = "RacingOpponent"
 
 DETAILS = "Details"
 # Painted parts added under Body (rewritten on every run).
-PAINTED = ("MirrorL", "MirrorR", "PillarL", "PillarR")
+PAINTED = ("MirrorL", "MirrorR", "PillarL", "PillarR", "PillarBL", "PillarBR")
 
 # How far a part stands proud of the surface it sits on, and how deep it reaches into it.
 PROUD = 0.006
@@ -180,6 +180,9 @@ class Body:
     def belt_y(self, z):
         """The top of the painted flank at z (lofts only: the roof panel is not the waist)."""
         return first_hit(lambda y: any(s.contains(0.3, y, z) for s in self.lofts), 2.5, -1.0)
+
+    def glass_side_x(self, y, z):
+        return first_hit(lambda x: any(s.contains(x, y, z) for s in self.glass), 1.5, 0.0)
 
     def sill_y(self, z):
         """The lowest point of the flank at z: the loft's underside, or an arch above it."""
@@ -378,9 +381,14 @@ def detail(name, car, shapes):
     if strip_y - strip_h / 2 < max(free_flank(body, z0, belt), free_flank(body, z1, belt)) + 0.02:
         strip_y = max(free_flank(body, z0, belt), free_flank(body, z1, belt)) + 0.02 + strip_h / 2
     parts += both(side_strip(body, "RubbingStripR", "plastic-black", strip_y, z0, z1, strip_h))
+    # The pillar between the side windows stands where the roof is flat, over the middle
+    # door line of a four-door car or behind a two-door car's door.
+    roof_rear, roof_front = c_rear2[0] + 0.05, c_front2[0] - 0.05
+    between = (door_front + door_rear) / 2 + 0.08 if four_doors else door_rear
+    pillar_z = min(max(between, roof_rear), roof_front)
     lines = [("DoorFrontLineR", door_front), ("DoorRearLineR", door_rear)]
     if four_doors:
-        lines.insert(1, ("DoorMiddleLineR", (door_front + door_rear) / 2 + 0.08))
+        lines.insert(1, ("DoorMiddleLineR", pillar_z))
     for n, z in lines:
         parts += both(shut_line(body, n, z, free_flank(body, z, belt) + 0.03, belt, corner))
     report["doors"] = 4 if four_doors else 2
@@ -399,8 +407,12 @@ def detail(name, car, shapes):
     parts += both(glass_face)
     painted = both(housing)
 
-    # The rear window's frame: painted pillars along both rear edges of the glass.
+    # The rear window's frame: painted pillars along both rear edges of the glass; and the
+    # pillar between the side windows, unless it would stand against the rear window.
     painted += pillars(body, c_rear, c_rear2)
+    if pillar_z - c_rear2[0] > 0.2:
+        painted += both(side_pillar(body, pillar_z, belt, c_rear2[4], 0.1))
+        report["side pillar"] = round(pillar_z, 3)
 
     report["belt"] = round(belt, 3)
     report["strip y"] = round(strip_y, 3)
@@ -410,6 +422,17 @@ def detail(name, car, shapes):
 def shell_corner(shape):
     loft = shape["loft"] if "loft" in shape else shape["parts"][0]["loft"]
     return loft.get("corner", 0.05)
+
+
+def side_pillar(body, z, belt, roof, corner):
+    """A painted pillar on the right side glass at z, from the waist to the roof's edge."""
+    lo, hi = belt + 0.03, roof - corner
+    x0, x1 = body.glass_side_x(lo, z), body.glass_side_x(hi, z)
+    lean = math.degrees(math.atan2(x1 - x0, hi - lo))
+    length = math.hypot(x1 - x0, hi - lo)
+    x = (x0 + x1) / 2 + 0.006
+    return part("PillarBR", "box", "paint", [x, (lo + hi) / 2, z], [0.03, length + 0.06, 0.075], [0, 0, -lean],
+                shadows=True)
 
 
 def is_bed(car):
