@@ -398,9 +398,9 @@ def detail(name, car, shapes):
     mz = c_front[0] - 0.12
     side = body.side_x(belt - 0.03, mz) or body.side_x(belt - 0.08, mz)
     glass_side = body.side_x(belt + 0.05, mz, glass=True) or side
-    inner = min(side, glass_side) - 0.01
+    inner = min(side, glass_side) - 0.025
     outer = side + 0.16
-    my = belt + 0.07
+    my = belt + 0.055
     housing = part("MirrorR", "box", "paint", [(inner + outer) / 2, my, mz], [outer - inner, 0.1, 0.08],
                    shadows=True)
     glass_face = part("MirrorGlassR", "box", "glass", [side + 0.09, my, mz - 0.04 - 0.004], [0.12, 0.075, 0.008])
@@ -508,6 +508,59 @@ def paint_of(car):
     return renderer(next(c for c in body["children"] if c["name"] == "Shell"))["material"]
 
 
+def rotate_euler(e, v):
+    """v turned by Euler angles e (degrees): about Z, then X, then Y."""
+    x, y, z = v
+    ax, ay, az = (math.radians(a) for a in e)
+    x, y = x * math.cos(az) - y * math.sin(az), x * math.sin(az) + y * math.cos(az)
+    y, z = y * math.cos(ax) - z * math.sin(ax), y * math.sin(ax) + z * math.cos(ax)
+    x, z = x * math.cos(ay) + z * math.sin(ay), -x * math.sin(ay) + z * math.cos(ay)
+    return (x, y, z)
+
+
+def samples(p):
+    """Points through a part's box (a cylinder's bounding box), in the car's frame."""
+    half = [s / 2 for s in p["scale"]]
+    if renderer(p)["mesh"] == "cylinder":
+        half = [half[0], half[1] * 2, half[2]]  # the unit cylinder is 2 long
+    out = []
+    for i in (-0.9, 0, 0.9):
+        for j in (-0.9, 0, 0.9):
+            for k in (-0.9, 0, 0.9):
+                local = (i * half[0], j * half[1], k * half[2])
+                turned = rotate_euler(p.get("rotation", [0, 0, 0]), local)
+                out.append(tuple(a + b for a, b in zip(turned, p["position"])))
+    return out
+
+
+def seated(body, parts):
+    """The parts that float free (no point of theirs in the body or in another part) or are
+    sunk out of sight (every point inside the body)."""
+    boxes = [(q, samples(q)) for q in parts]
+
+    def in_part(q, point):
+        local = [a - b for a, b in zip(point, q["position"])]
+        e = q.get("rotation", [0, 0, 0])
+        # Undo the turn: Y, then X, then Z, each the other way.
+        local = rotate_euler([0, -e[1], 0], local)
+        local = rotate_euler([-e[0], 0, 0], local)
+        local = rotate_euler([0, 0, -e[2]], local)
+        half = [s / 2 for s in q["scale"]]
+        if renderer(q)["mesh"] == "cylinder":
+            half[1] *= 2
+        return all(abs(c) <= h + 0.004 for c, h in zip(local, half))
+
+    bad = []
+    for p, points in boxes:
+        in_body = [body.solid(*pt, glass=True, bumpers=True) for pt in points]
+        supported = any(in_body) or any(in_part(q, pt) for q, _ in boxes if q is not p for pt in points)
+        if not supported:
+            bad.append(p["name"] + " floats")
+        elif all(in_body):
+            bad.append(p["name"] + " is sunk")
+    return bad
+
+
 def rewrite(name, shapes, write):
     path = os.path.join(TEMPLATES, name + ".json")
     with open(path, encoding="utf-8") as f:
@@ -517,6 +570,9 @@ def rewrite(name, shapes, write):
     body = next(c for c in car["children"] if c["name"] == "Body")
     body["children"] = [c for c in body["children"] if c["name"] not in PAINTED]
     parts, painted, lamp_moved, report = detail(name, car, shapes)
+    bad = seated(Body(car, shapes), parts + painted + [lamp_moved])
+    if bad:
+        sys.exit(f"{name}: " + "; ".join(bad))
     paint = paint_of(car)
     for p in painted:
         renderer(p)["material"] = paint
