@@ -11,16 +11,19 @@ on the flank of that car and of no other. The parts are
            white reversing light), a number plate in a dark recess, an exhaust tip on the
            smoke's point, and a painted frame round the rear window
     front  a grille (dark back, bright bars), amber indicators and a number plate
-    sides  door mirrors (a painted housing, a glass face), a rubbing strip and door shut
-           lines that step over the wheel arches
+    sides  door mirrors (a painted housing, a glass face), a rubbing strip, door shut lines
+           that step over the wheel arches, and a painted pillar between the side windows
 
 The tail lamps keep their names: the brake lights switch TaillightL and TaillightR. Parts in
 the paint live under Body, so the garage's paint reaches them; the racing opponents list
 each painted part by path, so their overrides in content/scenes/racing.json are brought up
-to date as well. Nothing here has a collider or changes one, and every part uses the
-runtime's unit box or cylinder with few materials, so a car adds few draw calls.
+to date as well. Nothing here has a collider or changes one. The parts are the runtime's
+unit box and cylinder and one grille shape ("car-grille" in shapes.json, written here), in
+few materials, so that the cars of a scene share their draw calls.
 
-Rerunning changes nothing: the parts are laid out anew from the body each time.
+Every part is checked against the body and the parts it rests on: the script stops, naming
+them, if any would float free or sink out of sight. Rerunning changes nothing: the parts are
+laid out anew from the body each time.
 
     scripts/car_details.py             # rewrites the car templates and the opponents
     scripts/car_details.py --report    # prints each car's measurements only
@@ -287,100 +290,112 @@ def cabin_ends(car, shapes):
     return s[0], s[1], s[-2], s[-1]
 
 
-def detail(name, car, shapes):
-    body = Body(car, shapes)
-    part_of = {c["name"]: c for c in car["children"]}
-    rear_s = body.rear_shape["loft"]["sections"] if "loft" in body.rear_shape else \
-        body.rear_shape["parts"][0]["loft"]["sections"]
-    rear0 = sorted(rear_s)[0]
-    floor = min(s[3] for s in rear_s)
-    bumper_rear = part_of["BumperRear"]
-    bumper_size = body_bumper_size(bumper_rear, shapes)
-    bumper_top = bumper_rear["position"][1] + bumper_size[1] / 2
-    lamp = part_of["TaillightR"]
-    lamp_w, lamp_h = lamp["scale"][0], lamp["scale"][1]
-    lamp_x, lamp_y = lamp["position"][0], lamp["position"][1]
-    parts = []
-    report = {}
+class Layout:
+    """What every group of parts reads from one car: its body, its named parts and the
+    outline of its tail, flanks and cabin."""
 
-    # Tail-light clusters: a dark housing round the red lamp, and inboard of it an amber
-    # indicator over a white reversing light.
+    def __init__(self, car, shapes):
+        self.car = car
+        self.body = Body(car, shapes)
+        self.part = {c["name"]: c for c in car["children"]}
+        rear = self.body.rear_shape
+        self.rear_sections = rear["loft"]["sections"] if "loft" in rear else rear["parts"][0]["loft"]["sections"]
+        self.tail = sorted(self.rear_sections)[0]
+        self.floor = min(s[3] for s in self.rear_sections)
+        self.corner = shell_corner(rear)
+        self.bumper_size = shapes[renderer(self.part["BumperRear"])["mesh"]]["parts"][0]["box"]
+        self.cabin = cabin_ends(car, shapes)
+        # The waist (where the glass starts) at the doors.
+        self.belt = self.body.belt_y(self.cabin[3][0] - 0.12)
+        self.report = {}
+
+
+def tail_lights(c):
+    """A dark housing round each red lamp, and inboard of it an amber indicator over a white
+    reversing light. Returns the parts and the right-hand lamp brought onto the housing."""
+    lamp = c.part["TaillightR"]
+    (lamp_x, lamp_y, _), (lamp_w, lamp_h, _) = lamp["position"], lamp["scale"]
     inner_w = 0.09
-    cluster_w = lamp_w + inner_w + 0.05
-    cluster_x = lamp_x - (inner_w + 0.01) / 2
-    parts += both(on_rear(body, "TailHousingR", "plastic-black", cluster_x, lamp_y, cluster_w, lamp_h + 0.04))
-    housing_face = parts[-1]["position"][2] - parts[-1]["scale"][2] / 2
+    housing = on_rear(c.body, "TailHousingR", "plastic-black", lamp_x - (inner_w + 0.01) / 2, lamp_y,
+                      lamp_w + inner_w + 0.05, lamp_h + 0.04)
+    face = housing["position"][2] - housing["scale"][2] / 2
+    parts = both(housing)
     ix = lamp_x - lamp_w / 2 - 0.01 - inner_w / 2
     ih = (lamp_h - 0.01) / 2
     for n, mat, y in (("IndicatorRearR", "indicator", lamp_y + lamp_h / 4 + 0.0025),
                       ("ReversingLightR", "reversing-light", lamp_y - lamp_h / 4 - 0.0025)):
-        parts += both(part(n, "box", mat, [ix, y, housing_face - 0.006], [inner_w, ih, 0.016]))
-    lamp_moved = dict(lamp)
-    lamp_moved["position"] = r4([lamp_x, lamp_y, housing_face - 0.006])
-    lamp_moved["scale"] = r4([lamp_w, lamp_h, 0.016])
+        parts += both(part(n, "box", mat, [ix, y, face - 0.006], [inner_w, ih, 0.016]))
+    moved = dict(lamp)
+    moved["position"] = r4([lamp_x, lamp_y, face - 0.006])
+    moved["scale"] = r4([lamp_w, lamp_h, 0.016])
+    return parts, moved
 
-    # The rear plate: in a dark recess on the tail between the lamps, or on the bumper's face
-    # when the tail above the bumper is too shallow for it.
-    plate_w, plate_h = 0.44, 0.11
-    lamp_bottom = lamp_y - lamp_h / 2 - 0.02
-    room = min(lamp_bottom, rear0[4] - 0.03) - max(bumper_top, rear0[3]) - 0.02
-    if room >= plate_h + 0.05:
-        py = max(bumper_top, rear0[3]) + 0.01 + room / 2
-        recess = on_rear(body, "PlateRecessRear", "plastic-black", 0, py, plate_w + 0.05, plate_h + 0.04)
-        report["rear plate"] = "tail"
+
+def rear_plate(c):
+    """The plate in a dark recess on the tail between the lamps, or on the bumper's face when
+    the tail above the bumper is too shallow for it."""
+    bumper = c.part["BumperRear"]
+    bumper_top = bumper["position"][1] + c.bumper_size[1] / 2
+    lamp = c.part["TaillightR"]
+    lamp_bottom = lamp["position"][1] - lamp["scale"][1] / 2 - 0.02
+    room = min(lamp_bottom, c.tail[4] - 0.03) - max(bumper_top, c.tail[3]) - 0.02
+    if room >= PLATE[1] + 0.05:
+        y = max(bumper_top, c.tail[3]) + 0.01 + room / 2
+        recess = on_rear(c.body, "PlateRecessRear", "plastic-black", 0, y, PLATE[0] + 0.05, PLATE[1] + 0.04)
+        c.report["rear plate"] = "tail"
     else:
-        py = bumper_rear["position"][1]
-        recess = on_rear(body, "PlateRecessRear", "plastic-black", 0, py, plate_w + 0.03, plate_h + 0.03,
+        y = bumper["position"][1]
+        recess = on_rear(c.body, "PlateRecessRear", "plastic-black", 0, y, PLATE[0] + 0.03, PLATE[1] + 0.03,
                          bumpers=True)
-        report["rear plate"] = "bumper"
-    parts.append(recess)
-    rz = recess["position"][2] - recess["scale"][2] / 2
-    parts += plate("Rear", 0, py, rz, plate_w, plate_h, -1)
+        c.report["rear plate"] = "bumper"
+    return [recess] + plate("Rear", 0, y, recess["position"][2] - recess["scale"][2] / 2, -1)
 
-    # The exhaust tip on the smoke's point, through the bumper: a bright pipe, dark inside.
-    ex, ey, ez = next(c for c in car["components"] if c["type"] == "CarEffects")["exhaust"]
-    bumper_back = bumper_rear["position"][2] - bumper_size[2] / 2
-    tip_end = min(bumper_back, body.rear_z(ex, ey) or bumper_back) - 0.05
-    tip_len = (ez + 0.04) - tip_end
+
+def exhaust(c):
+    """The tip on the smoke's point, through the bumper: a bright pipe, dark inside."""
+    ex, ey, ez = next(k for k in c.car["components"] if k["type"] == "CarEffects")["exhaust"]
+    bumper = c.part["BumperRear"]
+    bumper_back = bumper["position"][2] - c.bumper_size[2] / 2
+    end = min(bumper_back, c.body.rear_z(ex, ey) or bumper_back) - 0.05
+    length = (ez + 0.04) - end
     radius = 0.038
-    parts.append(part("ExhaustTip", "cylinder", "chrome", [ex, ey, tip_end + tip_len / 2],
-                      [2 * radius, tip_len / 2, 2 * radius], [90, 0, 0]))
-    parts.append(part("ExhaustBore", "cylinder", "plastic-black", [ex, ey, tip_end + tip_len / 2 - 0.003],
-                      [2 * radius * 0.72, tip_len / 2, 2 * radius * 0.72], [90, 0, 0]))
+    return [part("ExhaustTip", "cylinder", "chrome", [ex, ey, end + length / 2],
+                 [2 * radius, length / 2, 2 * radius], [90, 0, 0]),
+            part("ExhaustBore", "cylinder", "plastic-black", [ex, ey, end + length / 2 - 0.003],
+                 [2 * radius * 0.72, length / 2, 2 * radius * 0.72], [90, 0, 0])]
 
-    # Front: the grille between the headlights, amber indicators below them, the plate on the
-    # bumper's face.
-    head = part_of["HeadlightR"]
-    hx, hy = head["position"][0], head["position"][1]
-    hw, hh = head["scale"][0], head["scale"][1]
+
+def front(c):
+    """The grille between the headlights, amber indicators below them, the plate on the
+    bumper's face."""
+    head = c.part["HeadlightR"]
+    (hx, hy, _), (hw, hh, _) = head["position"], head["scale"]
     gw = 2 * (hx - hw / 2) - 0.08
     gh = min(hh + 0.04, 0.16)
-    back = on_front(body, "GrilleBack", "plastic-black", 0, hy - 0.01, gw, gh)
-    parts.append(back)
+    back = on_front(c.body, "GrilleBack", "plastic-black", 0, hy - 0.01, gw, gh)
     face = back["position"][2] + back["scale"][2] / 2
-    parts.append(part("Grille", "car-grille", "chrome", [0, hy - 0.01, face + 0.004], [gw, gh, 0.01]))
-    parts += both(on_front(body, "IndicatorFrontR", "indicator", hx + 0.02, hy - hh / 2 - 0.045, hw * 0.55, 0.045))
-    bumper_front = part_of["BumperFront"]
-    fz = bumper_front["position"][2] + bumper_size[2] / 2
-    parts += plate("Front", 0, bumper_front["position"][1], fz, plate_w, plate_h, 1)
+    parts = [back, part("Grille", "car-grille", "chrome", [0, hy - 0.01, face + 0.004], [gw, gh, 0.01])]
+    parts += both(on_front(c.body, "IndicatorFrontR", "indicator", hx + 0.02, hy - hh / 2 - 0.045, hw * 0.55, 0.045))
+    bumper = c.part["BumperFront"]
+    return parts + plate("Front", 0, bumper["position"][1], bumper["position"][2] + c.bumper_size[2] / 2, 1)
 
-    # Flanks: the arches' z, the cabin's front and rear feet, the doors between them, and the
-    # waist (where the glass starts) at the doors.
+
+def flanks(c):
+    """The rubbing strips between the arches and the door lines; returns the parts and the z
+    of the pillar between the side windows."""
+    body, belt = c.body, c.belt
+    c_rear, c_rear2, c_front2, c_front = c.cabin
     front_arch = max(a[0] for a in body.arches)
     rear_arch = min(a[0] for a in body.arches)
     arch_r = max(a[2] for a in body.arches)
-    c_rear, c_rear2, c_front2, c_front = cabin_ends(car, shapes)
-    corner = shell_corner(body.rear_shape)
-    belt = body.belt_y(c_front[0] - 0.12)
     door_front = min(c_front[0] - 0.02, front_arch - 0.05)
-    door_rear = rear_arch + arch_r + 0.03 if not is_bed(car) else c_rear[0] + 0.1
+    door_rear = rear_arch + arch_r + 0.03 if not is_bed(c.car) else c_rear[0] + 0.1
     four_doors = door_front - door_rear > 1.3
-    strip_y = floor + (belt - floor) * 0.5
     strip_h = 0.045
     z0, z1 = rear_arch + arch_r + 0.06, front_arch - arch_r - 0.06
-    if strip_y - strip_h / 2 < max(free_flank(body, z0, belt), free_flank(body, z1, belt)) + 0.02:
-        strip_y = max(free_flank(body, z0, belt), free_flank(body, z1, belt)) + 0.02 + strip_h / 2
-    parts += both(side_strip(body, "RubbingStripR", "plastic-black", strip_y, z0, z1, strip_h))
+    clear = max(free_flank(body, z0, belt), free_flank(body, z1, belt)) + 0.02 + strip_h / 2
+    strip_y = max(c.floor + (belt - c.floor) * 0.5, clear)
+    parts = both(side_strip(body, "RubbingStripR", "plastic-black", strip_y, z0, z1, strip_h))
     # The pillar between the side windows stands where the roof is flat, over the middle
     # door line of a four-door car or behind a two-door car's door.
     roof_rear, roof_front = c_rear2[0] + 0.05, c_front2[0] - 0.05
@@ -390,12 +405,17 @@ def detail(name, car, shapes):
     if four_doors:
         lines.insert(1, ("DoorMiddleLineR", pillar_z))
     for n, z in lines:
-        parts += both(shut_line(body, n, z, free_flank(body, z, belt) + 0.03, belt, corner))
-    report["doors"] = 4 if four_doors else 2
+        parts += both(shut_line(body, n, z, free_flank(body, z, belt) + 0.03, belt, c.corner))
+    c.report["doors"] = 4 if four_doors else 2
+    c.report["strip y"] = round(strip_y, 3)
+    return parts, pillar_z
 
-    # Door mirrors: on the door top just behind the windscreen's foot, a painted housing that
-    # reaches the glass and a glass face looking back.
-    mz = c_front[0] - 0.12
+
+def mirrors(c):
+    """On the door top just behind the windscreen's foot: a painted housing that reaches the
+    glass (returned second) and a glass face looking back (first)."""
+    body, belt = c.body, c.belt
+    mz = c.cabin[3][0] - 0.12
     side = body.side_x(belt - 0.03, mz) or body.side_x(belt - 0.08, mz)
     glass_side = body.side_x(belt + 0.05, mz, glass=True) or side
     inner = min(side, glass_side) - 0.025
@@ -403,20 +423,26 @@ def detail(name, car, shapes):
     my = belt + 0.055
     housing = part("MirrorR", "box", "paint", [(inner + outer) / 2, my, mz], [outer - inner, 0.1, 0.08],
                    shadows=True)
-    glass_face = part("MirrorGlassR", "box", "glass", [side + 0.09, my, mz - 0.04 - 0.004], [0.12, 0.075, 0.008])
-    parts += both(glass_face)
-    painted = both(housing)
+    face = part("MirrorGlassR", "box", "glass", [side + 0.09, my, mz - 0.04 - 0.004], [0.12, 0.075, 0.008])
+    return both(face), both(housing)
 
+
+def detail(car, shapes):
+    """The unpainted parts, the painted ones, the right-hand tail lamp moved onto its
+    housing, and a few measurements to report."""
+    c = Layout(car, shapes)
+    lights, lamp = tail_lights(c)
+    sides, pillar_z = flanks(c)
+    faces, housings = mirrors(c)
+    parts = lights + rear_plate(c) + exhaust(c) + front(c) + sides + faces
     # The rear window's frame: painted pillars along both rear edges of the glass; and the
     # pillar between the side windows, unless it would stand against the rear window.
-    painted += pillars(body, c_rear, c_rear2)
-    if pillar_z - c_rear2[0] > 0.2:
-        painted += both(side_pillar(body, pillar_z, belt, c_rear2[4], 0.1))
-        report["side pillar"] = round(pillar_z, 3)
-
-    report["belt"] = round(belt, 3)
-    report["strip y"] = round(strip_y, 3)
-    return parts, painted, lamp_moved, report
+    painted = housings + pillars(c.body, c.cabin[0], c.cabin[1])
+    if pillar_z - c.cabin[1][0] > 0.2:
+        painted += both(side_pillar(c.body, pillar_z, c.belt, c.cabin[1][4], 0.1))
+        c.report["side pillar"] = round(pillar_z, 3)
+    c.report["belt"] = round(c.belt, 3)
+    return parts, painted, lamp, c.report
 
 
 def shell_corner(shape):
@@ -463,19 +489,18 @@ def pillars(body, foot, head):
     return out
 
 
-def plate(where, x, y, z, w, h, facing):
-    """A white plate with a dark band at its left end (seen from outside), face at z."""
+PLATE = (0.44, 0.11)
+
+
+def plate(where, x, y, z, facing):
+    """A white plate with a dark band at its left end (seen from outside), its back at z."""
+    w, h = PLATE
     t = 0.012
     band_w = 0.045
     left = facing  # the plate's left end seen from the side it faces: -x behind, +x ahead
     return [part("Plate" + where, "box", "plate", [x, y, z + facing * t / 2], [w, h, t]),
             part("PlateBand" + where, "box", "plate-band",
                  [x + left * (w / 2 - band_w / 2 - 0.006), y, z + facing * (t + 0.002)], [band_w, h - 0.014, 0.004])]
-
-
-def body_bumper_size(bumper, shapes):
-    b = shapes[renderer(bumper)["mesh"]]["parts"][0]["box"]
-    return b
 
 
 # ---- writing -----------------------------------------------------------------------------
@@ -569,7 +594,7 @@ def rewrite(name, shapes, write):
     car["children"] = [c for c in car["children"] if c["name"] != DETAILS]
     body = next(c for c in car["children"] if c["name"] == "Body")
     body["children"] = [c for c in body["children"] if c["name"] not in PAINTED]
-    parts, painted, lamp_moved, report = detail(name, car, shapes)
+    parts, painted, lamp_moved, report = detail(car, shapes)
     bad = seated(Body(car, shapes), parts + painted + [lamp_moved])
     if bad:
         sys.exit(f"{name}: " + "; ".join(bad))
