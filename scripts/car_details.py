@@ -14,7 +14,8 @@ on the flank of that car and of no other. The parts are
     sides  door mirrors (a painted housing, a glass face), a rubbing strip, door shut lines
            that step over the wheel arches, and a painted pillar between the side windows
 
-The tail lamps keep their names: the brake lights switch TaillightL and TaillightR. Parts in
+The tail lamps keep their names: the brake lights switch TaillightL and TaillightR, and the
+car's CarLights is given the reversing lights to switch in reverse gear. Parts in
 the paint live under Body, so the garage's paint reaches them; the racing opponents list
 each painted part by path, so their overrides in content/scenes/racing.json are brought up
 to date as well. Nothing here has a collider or changes one. The parts are the runtime's
@@ -610,6 +611,9 @@ def rewrite(name, shapes, write):
             car["children"][i] = moved
     body["children"] += painted
     car["children"].append({"name": DETAILS, "children": parts})
+    # The reversing lights come on in reverse gear, as the brake lights do under the brakes.
+    lights = next(k for k in car["components"] if k["type"] == "CarLights")
+    lights["reversingLights"] = [f"./{DETAILS}/ReversingLightL", f"./{DETAILS}/ReversingLightR"]
     print(f"{name}: {len(parts)} parts, {len(painted)} painted; " + ", ".join(f"{k} {v}" for k, v in report.items()))
     if write:
         with open(path, "w", encoding="utf-8") as f:
