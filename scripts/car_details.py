@@ -13,6 +13,7 @@ on the flank of that car and of no other. The parts are
     front  a grille (dark back, bright bars), amber indicators and a number plate
     sides  door mirrors (a painted housing, a glass face), a rubbing strip, door shut lines
            that step over the wheel arches, and a painted pillar between the side windows
+    wing   painted stands under a rear wing, where a car has one
 
 The tail lamps keep their names: the brake lights switch TaillightL and TaillightR, and the
 car's CarLights is given the reversing lights to switch in reverse gear. Parts in
@@ -44,7 +45,7 @@ OPPONENT = "RacingOpponent"
 
 DETAILS = "Details"
 # Painted parts added under Body (rewritten on every run).
-PAINTED = ("MirrorL", "MirrorR", "PillarL", "PillarR", "PillarBL", "PillarBR")
+PAINTED = ("MirrorL", "MirrorR", "PillarL", "PillarR", "PillarBL", "PillarBR", "SpoilerStandL", "SpoilerStandR")
 
 # How far a part stands proud of the surface it sits on, and how deep it reaches into it.
 PROUD = 0.006
@@ -428,6 +429,23 @@ def mirrors(c):
     return both(face), both(housing)
 
 
+def spoiler_stands(c, car):
+    """Two painted stands under a rear wing (the Body's "Wing" panel), down to the deck."""
+    wing = next((k for k in next(p for p in car["children"] if p["name"] == "Body")["children"]
+                 if k["name"] == "Wing"), None)
+    if not wing:
+        return []
+    (wx, wy, wz), (ww, wh, wd) = wing["position"], wing["scale"]
+    under = wy - wh / 2
+    x = wx + ww * 0.32
+    below = [s for s in c.body.shell if not s.contains(wx, wy, wz)]
+    deck = first_hit(lambda y: any(s.contains(x, y, wz) for s in below), under, -1.0)
+    top = under + 0.03
+    bottom = deck - 0.03
+    return both(part("SpoilerStandR", "box", "paint", [x, (top + bottom) / 2, wz], [0.04, top - bottom, wd * 0.55],
+                     shadows=True))
+
+
 def detail(car, shapes):
     """The unpainted parts, the painted ones, the right-hand tail lamp moved onto its
     housing, and a few measurements to report."""
@@ -438,7 +456,7 @@ def detail(car, shapes):
     parts = lights + rear_plate(c) + exhaust(c) + front(c) + sides + faces
     # The rear window's frame: painted pillars along both rear edges of the glass; and the
     # pillar between the side windows, unless it would stand against the rear window.
-    painted = housings + pillars(c.body, c.cabin[0], c.cabin[1])
+    painted = housings + pillars(c.body, c.cabin[0], c.cabin[1]) + spoiler_stands(c, car)
     if pillar_z - c.cabin[1][0] > 0.2:
         painted += both(side_pillar(c.body, pillar_z, c.belt, c.cabin[1][4], 0.1))
         c.report["side pillar"] = round(pillar_z, 3)
