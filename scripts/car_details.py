@@ -368,18 +368,24 @@ def exhaust(c):
 
 
 def front(c):
-    """The grille between the headlights, amber indicators below them, the plate on the
-    bumper's face."""
+    """A dark housing round each headlight, the grille between them, amber indicators below
+    them, the plate on the bumper's face. Returns the parts and the right-hand headlight
+    brought onto its housing."""
     head = c.part["HeadlightR"]
     (hx, hy, _), (hw, hh, _) = head["position"], head["scale"]
+    housing = on_front(c.body, "HeadlightHousingR", "plastic-black", hx, hy, hw + 0.04, hh + 0.04)
+    lamp_face = housing["position"][2] + housing["scale"][2] / 2
+    moved = dict(head)
+    moved["position"] = r4([hx, hy, lamp_face + 0.006])
+    moved["scale"] = r4([hw, hh, 0.016])
     gw = 2 * (hx - hw / 2) - 0.08
     gh = min(hh + 0.04, 0.16)
     back = on_front(c.body, "GrilleBack", "plastic-black", 0, hy - 0.01, gw, gh)
     face = back["position"][2] + back["scale"][2] / 2
-    parts = [back, part("Grille", "car-grille", "chrome", [0, hy - 0.01, face + 0.004], [gw, gh, 0.01])]
+    parts = both(housing) + [back, part("Grille", "car-grille", "chrome", [0, hy - 0.01, face + 0.004], [gw, gh, 0.01])]
     parts += both(on_front(c.body, "IndicatorFrontR", "indicator", hx + 0.02, hy - hh / 2 - 0.045, hw * 0.55, 0.045))
     bumper = c.part["BumperFront"]
-    return parts + plate("Front", 0, bumper["position"][1], bumper["position"][2] + c.bumper_size[2] / 2, 1)
+    return parts + plate("Front", 0, bumper["position"][1], bumper["position"][2] + c.bumper_size[2] / 2, 1), moved
 
 
 def flanks(c):
@@ -447,13 +453,14 @@ def spoiler_stands(c, car):
 
 
 def detail(car, shapes):
-    """The unpainted parts, the painted ones, the right-hand tail lamp moved onto its
-    housing, and a few measurements to report."""
+    """The unpainted parts, the painted ones, the right-hand tail lamp and headlight moved
+    onto their housings (by name), and a few measurements to report."""
     c = Layout(car, shapes)
     lights, lamp = tail_lights(c)
     sides, pillar_z = flanks(c)
     faces, housings = mirrors(c)
-    parts = lights + rear_plate(c) + exhaust(c) + front(c) + sides + faces
+    nose, headlight = front(c)
+    parts = lights + rear_plate(c) + exhaust(c) + nose + sides + faces
     # The rear window's frame: painted pillars along both rear edges of the glass; and the
     # pillar between the side windows, unless it would stand against the rear window.
     painted = housings + pillars(c.body, c.cabin[0], c.cabin[1]) + spoiler_stands(c, car)
@@ -461,7 +468,7 @@ def detail(car, shapes):
         painted += both(side_pillar(c.body, pillar_z, c.belt, c.cabin[1][4], 0.1))
         c.report["side pillar"] = round(pillar_z, 3)
     c.report["belt"] = round(c.belt, 3)
-    return parts, painted, lamp, c.report
+    return parts, painted, {"TaillightR": lamp, "HeadlightR": headlight}, c.report
 
 
 def shell_corner(shape):
@@ -613,20 +620,21 @@ def rewrite(name, shapes, write):
     car["children"] = [c for c in car["children"] if c["name"] != DETAILS]
     body = next(c for c in car["children"] if c["name"] == "Body")
     body["children"] = [c for c in body["children"] if c["name"] not in PAINTED]
-    parts, painted, lamp_moved, report = detail(car, shapes)
-    bad = seated(Body(car, shapes), parts + painted + [lamp_moved])
+    parts, painted, lamps, report = detail(car, shapes)
+    bad = seated(Body(car, shapes), parts + painted + list(lamps.values()))
     if bad:
         sys.exit(f"{name}: " + "; ".join(bad))
     paint = paint_of(car)
     for p in painted:
         renderer(p)["material"] = paint
+    # The lamps keep their names and materials; only where they sit and how deep they are
+    # follows their housings, the left-hand one mirrored.
     for i, c in enumerate(car["children"]):
-        if c["name"] in ("TaillightL", "TaillightR"):
-            moved = dict(c)
-            moved["position"] = [lamp_moved["position"][0] * (1 if c["name"] == "TaillightR" else -1) + 0.0,
-                                 lamp_moved["position"][1], lamp_moved["position"][2]]
-            moved["scale"] = lamp_moved["scale"]
-            car["children"][i] = moved
+        lamp = lamps.get(c["name"][:-1] + "R") if c["name"][-1:] in "LR" else None
+        if lamp:
+            x, y, z = lamp["position"]
+            car["children"][i] = dict(c, position=[x if c["name"].endswith("R") else -x + 0.0, y, z],
+                                      scale=lamp["scale"])
     body["children"] += painted
     car["children"].append({"name": DETAILS, "children": parts})
     # The reversing lights come on in reverse gear, as the brake lights do under the brakes.
