@@ -22,7 +22,8 @@ public:
     // Where the exhaust leaves, in the car's own space.
     engine::Vec3 exhaust{0.45f, -0.15f, -2.0f};
     // Ground materials that raise dust.
-    std::vector<std::string> dustMaterials{"grass", "sand", "dune", "zombie-ground"};
+    std::vector<std::string> dustMaterials{"grass", "sand",      "dune",       "zombie-ground", "hardpan",
+                                           "scrub", "scrub-dry", "tyre-track", "desert-gravel"};
 
     void lateUpdate() override;
     void onCollisionEnter(engine::Collider& other) override;

@@ -113,7 +113,7 @@ TEST(RunOver, ALimbTheCarTouchesTooSlowlyToRunItOverStillMakesTheBodyGoLimp) {
     EXPECT_FALSE(HuntScene::isDown(z));
 }
 
-struct Volume : HuntScene {
+struct HuntVolume : HuntScene {
     // A zombie at the origin with a 3 m trigger volume round it on its own object.
     Object& zombieWithVolume() {
         Object& z = zombie({0, 0, 0});
@@ -127,7 +127,7 @@ struct Volume : HuntScene {
 };
 
 TEST(TriggerVolume, DownsTheZombieBeforeTheBodyHitSoItIsNotCountedAndStandsItUpAfter) {
-    Volume f;
+    HuntVolume f;
     auto& car = f.car({0, 0.6f, -20});
     Object& z = f.zombieWithVolume();
     f.frames(30);
@@ -141,7 +141,7 @@ TEST(TriggerVolume, DownsTheZombieBeforeTheBodyHitSoItIsNotCountedAndStandsItUpA
 }
 
 TEST(TriggerVolume, TooSlowAnEntryLeavesTheZombieUp) {
-    Volume f;
+    HuntVolume f;
     auto& car = f.car({0, 0.6f, -5});
     Object& z = f.zombieWithVolume();
     f.frames(30);
