@@ -1,6 +1,8 @@
-// CarLights: the tail lights of a car brighten while it brakes. Each update it asks the
-// CarController on its own object whether the brakes are on and, when that changes, gives
-// the `brakeLights` objects' renderers `brakeMaterial` (or back `material`).
+// CarLights: the rear lamps of a car follow what it does. Each update it asks the
+// CarController on its own object whether the brakes are on and whether it is in reverse
+// gear and, when either changes, gives the `brakeLights` objects' renderers `brakeMaterial`
+// (or back `material`) and the `reversingLights` objects' renderers `reversingLitMaterial`
+// (or back `reversingMaterial`).
 #pragma once
 
 #include <string>
@@ -22,14 +24,18 @@ public:
     std::vector<engine::Ref<engine::Object>> brakeLights;
     std::string material = "taillight";
     std::string brakeMaterial = "taillight-brake";
+    std::vector<engine::Ref<engine::Object>> reversingLights;
+    std::string reversingMaterial = "reversing-light";
+    std::string reversingLitMaterial = "reversing-light-lit";
 
     void update() override;
 
 private:
     // The car controller on this object, looked up again once it is gone.
     engine::Ref<CarController> car_;
-    // -1 until the first update paints the lights.
-    int shown_ = -1;
+    // -1 until the first update paints the lamps.
+    int braking_ = -1;
+    int reversing_ = -1;
 };
 
 }  // namespace kits::vehicle

@@ -67,7 +67,10 @@ void registerVehicleKit(engine::Registry& r) {
     r.add<CarLights>("CarLights")
         .field("brakeLights", &CarLights::brakeLights)
         .field("material", &CarLights::material)
-        .field("brakeMaterial", &CarLights::brakeMaterial);
+        .field("brakeMaterial", &CarLights::brakeMaterial)
+        .field("reversingLights", &CarLights::reversingLights)
+        .field("reversingMaterial", &CarLights::reversingMaterial)
+        .field("reversingLitMaterial", &CarLights::reversingLitMaterial);
 
     r.add<Dashboard>("Dashboard").field("speedKmh", &Dashboard::speedKmh).field("response", &Dashboard::response);
 

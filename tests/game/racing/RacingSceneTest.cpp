@@ -1,17 +1,20 @@
 // The shipped racing scene: at every difficulty the seven opponents, started by the scene's
 // own buttons, lap its circuit three times, none of them stuck, and the counter sees them
 // come round; a car raises dust on the run-off's grass but not on the asphalt drawn over
-// it; and the level panel holds its buttons, Start included. Frames of 50 ms (the physics still steps every 20 ms) keep
-// it cheap.
+// it; the level panel holds its buttons, Start included; and each opponent wears its own
+// paint on every painted part and on nothing else. Frames of 50 ms (the physics still steps
+// every 20 ms) keep it cheap.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <set>
 #include <string>
 
 #include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Particles.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/UiLayout.h"
 #include "game/racing/AIDIFFICULT.h"
@@ -174,6 +177,36 @@ TEST(ShippedRacingCircuit, TheLevelPanelHoldsEveryButtonWithRoomToSpare) {
         }
         EXPECT_EQ(laidOut, 6) << "the caption, four levels and Start";
     }
+}
+
+TEST(ShippedRacingCircuit, EachOpponentWearsItsPaintOnEveryPaintedPartAndOnNothingElse) {
+    testing_support::SceneFixture f(0.05f);
+    f.usePrefs();
+    LoadResult loaded = engine::SceneLoader::standard().loadNow(f.runtime, kRacingScene);
+    ASSERT_TRUE(loaded.ok()) << loaded.problems.front();
+    f.frames(1);
+    std::set<std::string> paints;
+    for (int i = 1; i <= 7; ++i) {
+        const std::string ai = "/Opponents/Ai" + std::to_string(i) + "/Car";
+        Object* car = f.scene().findPath(ai);
+        Object* body = f.scene().findPath(ai + "/Body");
+        Renderer* shell = body ? body->findChild("Shell")->getComponent<Renderer>() : nullptr;
+        ASSERT_TRUE(car && shell) << ai;
+        const std::string paint = shell->materialName();
+        paints.insert(paint);
+        std::set<const Renderer*> painted;
+        for (Renderer* r : body->getComponentsInChildren<Renderer>()) {
+            painted.insert(r);
+            EXPECT_EQ(r->materialName(), paint) << ai << "/Body/.../" << r->object().name();
+        }
+        EXPECT_GT(painted.size(), 8u) << ai << ": the shell, wings, nose, lids and the small painted parts";
+        // Lamps, plates, trim and wheels keep their own colours.
+        for (Renderer* r : car->getComponentsInChildren<Renderer>()) {
+            if (painted.count(r)) continue;
+            EXPECT_NE(r->materialName().rfind("paint-", 0), 0u) << ai << ": " << r->object().name() << " is painted";
+        }
+    }
+    EXPECT_EQ(paints.size(), 7u) << "every opponent its own paint";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedRacingScene,

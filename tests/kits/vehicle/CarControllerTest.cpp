@@ -150,26 +150,38 @@ TEST_F(CarDriving, ACarParkedOnASlopeDoesNotRollAway) {
     EXPECT_LT(std::fabs(downhill.speedKmh()) + std::fabs(uphill.speedKmh()), 1.0f);
 }
 
-TEST_F(CarDriving, TailLightsBrightenWhileBrakingButNotWhileReversing) {
+TEST_F(CarDriving, TailLightsBrightenWhileBrakingAndTheReversingLightsOnlyInReverse) {
     ground();
     CarController& c = car("Player");
     c.setPlayerCar(true);
     engine::Object& lamp = create("Taillight", &c.object());
     auto& lampRenderer = lamp.addComponent<engine::Renderer>();
+    engine::Object& reversing = create("ReversingLight", &c.object());
+    auto& reversingRenderer = reversing.addComponent<engine::Renderer>();
     auto& lights = c.object().addComponent<kits::vehicle::CarLights>();
     lights.brakeLights = {engine::Ref<engine::Object>(&lamp)};
+    lights.reversingLights = {engine::Ref<engine::Object>(&reversing)};
     runtime.input().setAxis(engine::Axis::Throttle, 1);
     run(2.0);
     EXPECT_EQ(lampRenderer.materialName(), "taillight");
+    EXPECT_EQ(reversingRenderer.materialName(), "reversing-light");
     runtime.input().setAxis(engine::Axis::Throttle, 0);
     runtime.input().setAxis(engine::Axis::Brake, 1);
     run(0.2);
     EXPECT_GT(c.speedKmh(), 1.0f);
     EXPECT_EQ(lampRenderer.materialName(), "taillight-brake");
-    // Held on at a standstill the pedal reverses: no brake light then.
+    EXPECT_EQ(reversingRenderer.materialName(), "reversing-light") << "braking forwards is not reversing";
+    // Held on at a standstill the pedal reverses: no brake light then, the reversing light on.
     run(4.0);
     EXPECT_LT(c.speedKmh(), -5.0f);
     EXPECT_EQ(lampRenderer.materialName(), "taillight");
+    EXPECT_EQ(reversingRenderer.materialName(), "reversing-light-lit");
+    // Forwards again: the throttle first brakes the backward roll, then drives on in first.
+    runtime.input().setAxis(engine::Axis::Brake, 0);
+    runtime.input().setAxis(engine::Axis::Throttle, 1);
+    run(3.0);
+    EXPECT_GT(c.speedKmh(), 5.0f);
+    EXPECT_EQ(reversingRenderer.materialName(), "reversing-light");
 }
 
 TEST_F(CarDriving, SteeringRightTurnsTowardsPlusXAndTheMultiplierTightensIt) {
