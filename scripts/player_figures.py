@@ -6,11 +6,11 @@ UpperLeg > LowerLeg, joints at the places the Animator's clips expect), with ren
 no colliders, no bodies, so the player's capsule alone walks and is hit.
 
 - FreeroamWalker: jeans, a red jacket, white trainers and a navy cap; its arms swing.
-- ZombiePlayer: charcoal cargo trousers, an orange jacket under a dark vest, boots, a
-  helmet, and a carbine held in both hands. The arms and the gun hang from "Aim", a pivot
-  at the shoulders that PlayerFigure turns to the aim; they are not limbs, so the clips
-  leave them holding the gun. The arms are posed by a two-bone reach to the grip and the
-  fore-end.
+- ZombiePlayer: charcoal cargo trousers with thigh pockets, an orange jacket under a dark
+  vest, boots, a helmet, and a carbine held in both hands. The arms and the gun hang from
+  "Aim", a pivot at the shoulders that PlayerFigure turns to the aim; they are not limbs,
+  so the clips leave them holding the gun. The arms are posed by a two-bone reach to the
+  grip and the fore-end.
 
 Everything else in the templates (the root's components, the "Gun" object) is kept.
 Run from the repository root: python3 scripts/player_figures.py
@@ -132,8 +132,11 @@ def leg(side, m):
             part("Sole", "box", m["sole"], (0, -0.465, 0.055), (0.115, 0.022, 0.27), shadows=False)]
     lower = joint("LowerLeg" + side, LOWER_LEG,
                   [part("Shin", "capsule-low", m["trousers"], (0, -0.2, 0), (0.135, 0.23, 0.14))] + shoe)
-    return joint("UpperLeg" + side, (x, UPPER_LEG[1], UPPER_LEG[2]),
-                 [part("Thigh", "capsule-low", m["trousers"], (0, -0.22, 0), (0.175, 0.25, 0.18)), lower])
+    thigh = [part("Thigh", "capsule-low", m["trousers"], (0, -0.22, 0), (0.175, 0.25, 0.18))]
+    if m.get("pockets"):
+        outside = -1 if side == "L" else 1
+        thigh.append(part("Pocket", "box", m["pockets"], (outside * 0.085, -0.24, 0.005), (0.03, 0.13, 0.1)))
+    return joint("UpperLeg" + side, (x, UPPER_LEG[1], UPPER_LEG[2]), thigh + [lower])
 
 
 def arm(side, m, place, upper_rotation, lower_rotation):
@@ -189,7 +192,7 @@ def swinging_arms(m):
 
 # The carbine, in the aim pivot's frame (at the shoulders, +Z along the aim): a line at
 # GUN_X, GUN_Y from the butt at the right side's front to the muzzle well ahead.
-GUN_X, GUN_Y = 0.2, -0.12
+GUN_X, GUN_Y = 0.2, -0.01
 
 
 def carbine():
@@ -238,7 +241,9 @@ HUNT = {
     "trousers": "player-cargo", "belt": "player-belt", "shoes": "player-boots", "sole": "tyre",
     "headgear": [
         part("Helmet", "sphere-low", "player-helmet", (0, 0.185, -0.005), (0.25, 0.19, 0.27)),
+        part("HelmetRim", "sphere-low", "player-helmet", (0, 0.15, -0.01), (0.27, 0.045, 0.29)),
     ],
+    "pockets": "player-vest",
 }
 
 

@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
+#include "engine/physics/CharacterController.h"
 #include "kits/shooter/ShooterPlayer.h"
 
 namespace kits::shooter {
@@ -55,7 +56,11 @@ void PlayerFigure::update() {
     }
 
     Animator* animator = object().getComponent<Animator>();
-    if (!animator || !animator->isActiveAndEnabled()) return;
+    if (!animator) return;
+    // Seated in a car the figure is hidden: nothing to pose until the player gets out.
+    CharacterController* cc = object().getComponent<CharacterController>();
+    animator->setEnabled(!cc || cc->enabled());
+    if (!animator->isActiveAndEnabled()) return;
     const Gait gait = gaitFor(speed_);
     animator->play(gait.clip);
     animator->setSpeed(gait.rate);

@@ -8,7 +8,8 @@
 //     gun, and the gun) is turned to the ShooterPlayer's heading and aim pitch, so the gun
 //     points along the aim however the body sways.
 // A jump of more than `teleportBeyond` metres in one frame (out of a car, back on the feet
-// after a fall) counts as no movement. While the player cannot act it idles.
+// after a fall) counts as no movement. While the player cannot act it idles, and while its
+// CharacterController is off (seated in a car, the figure hidden) the Animator is switched off.
 #pragma once
 
 #include "engine/anim/AnimClip.h"

@@ -89,13 +89,18 @@ TEST_F(Figure, CarriedOrSeatedItIdles) {
     me->transform().setPosition({10, 0, 10});
     frames(2);
     EXPECT_EQ(animator->clip(), Clip::Idle);
-    // Seated in a car, the body moves with the car but the legs rest.
-    me->getComponent<CharacterController>()->setEnabled(false);
+    // Seated in a car, the body moves with the car but the legs rest, and nothing poses them.
+    auto* cc = me->getComponent<CharacterController>();
+    cc->setEnabled(false);
     for (int i = 0; i < 30; ++i) {
         me->transform().setPosition({10, 0, 10 + 0.2f * i});
         frames(1);
     }
     EXPECT_EQ(animator->clip(), Clip::Idle);
+    EXPECT_FALSE(animator->enabled());
+    cc->setEnabled(true);
+    frames(1);
+    EXPECT_TRUE(animator->enabled());
 }
 
 TEST_F(Figure, TheAimPivotPointsAlongTheAimWhileTheBodySways) {
