@@ -125,6 +125,9 @@ def reach(shoulder, hand, pole):
 
 
 # --- the figure ----------------------------------------------------------------------------
+# Each mesh and material pair costs a draw call wherever the figure is seen, so small parts
+# reuse the pairs the bigger ones need (eyes, brows and belt the hair's, nose and neck the
+# skin's, the collar the jacket's or the trainers').
 
 def leg(side, m):
     x = UPPER_LEG[0] * (-1 if side == "L" else 1)
@@ -156,10 +159,10 @@ def head(m):
         part("Hair", "sphere-low", m["hair"], (0, 0.155, -0.022), (0.21, 0.205, 0.215)),
         part("EarL", "sphere-low", m["skin"], (-0.1, 0.12, -0.005), (0.03, 0.06, 0.045)),
         part("EarR", "sphere-low", m["skin"], (0.1, 0.12, -0.005), (0.03, 0.06, 0.045)),
-        part("EyeL", "box", m["eyes"], (-0.04, 0.145, 0.108), (0.035, 0.02, 0.015), shadows=False),
-        part("EyeR", "box", m["eyes"], (0.04, 0.145, 0.108), (0.035, 0.02, 0.015), shadows=False),
+        part("EyeL", "box", m["hair"], (-0.04, 0.145, 0.108), (0.035, 0.02, 0.015), shadows=False),
+        part("EyeR", "box", m["hair"], (0.04, 0.145, 0.108), (0.035, 0.02, 0.015), shadows=False),
         part("Brows", "box", m["hair"], (0, 0.168, 0.107), (0.12, 0.014, 0.015), shadows=False),
-        part("Nose", "box", m["skin"], (0, 0.112, 0.118), (0.03, 0.05, 0.03), shadows=False),
+        part("Nose", "sphere-low", m["skin"], (0, 0.112, 0.118), (0.035, 0.055, 0.04), shadows=False),
     ]
     return joint("Head", HEAD, parts + m["headgear"])
 
@@ -168,8 +171,8 @@ def torso(m):
     return [
         part("Waist", "box", m["jacket"], (0, 0.08, 0), (0.35, 0.2, 0.21)),
         part("Chest", "box", m["chest"], (0, 0.29, 0), (0.38, 0.28, 0.24)),
-        part("Collar", "cylinder", m["collar"], (0, 0.445, 0), (0.16, 0.03, 0.14)),
-        part("Neck", "cylinder", m["skin"], (0, 0.49, 0), (0.085, 0.045, 0.085)),
+        part("Collar", "box", m["collar"], (0, 0.44, 0), (0.15, 0.03, 0.13)),
+        part("Neck", "sphere-low", m["skin"], (0, 0.49, 0), (0.09, 0.13, 0.09)),
     ]
 
 
@@ -177,7 +180,6 @@ def figure(m, arms):
     hips = [
         part("Pelvis", "box", m["trousers"], (0, -0.03, 0), (0.34, 0.22, 0.22)),
         part("Belt", "box", m["belt"], (0, 0.07, 0), (0.345, 0.05, 0.225), shadows=False),
-        part("Buckle", "box", "chrome", (0, 0.07, 0.115), (0.05, 0.035, 0.01), shadows=False),
         leg("L", m), leg("R", m),
         joint("Spine", SPINE, torso(m) + [head(m)] + arms),
     ]
@@ -204,7 +206,7 @@ def carbine():
         g("Magazine", "box", "plastic-black", (0, -0.1, 0.4), (0.04, 0.15, 0.07), (-12, 0, 0)),
         g("Grip", "box", "plastic-black", (0, -0.08, 0.26), (0.035, 0.1, 0.045), (18, 0, 0)),
         g("Handguard", "box", "plastic-black", (0, 0.005, 0.58), (0.055, 0.06, 0.18)),
-        g("Barrel", "cylinder", "gun-metal", (0, 0.01, 0.78), (0.025, 0.12, 0.025), (90, 0, 0)),
+        g("Barrel", "box", "gun-metal", (0, 0.01, 0.78), (0.022, 0.022, 0.24)),
         g("Sight", "box", "gun-metal", (0, 0.06, 0.34), (0.025, 0.03, 0.1)),
     ])
 
@@ -225,9 +227,9 @@ def aiming_arms(m):
 
 FREE_ROAD = {
     "swing": True,
-    "skin": "player-skin", "hair": "player-hair", "eyes": "player-eyes", "hands": "player-skin",
-    "jacket": "player-jacket-red", "chest": "player-jacket-red", "collar": "player-shirt-white",
-    "trousers": "pants-denim", "belt": "player-belt", "shoes": "player-trainers", "sole": "tyre",
+    "skin": "player-skin", "hair": "player-hair", "hands": "player-skin",
+    "jacket": "player-jacket-red", "chest": "player-jacket-red", "collar": "player-white",
+    "trousers": "pants-denim", "belt": "player-hair", "shoes": "player-white", "sole": "player-cap-navy",
     "headgear": [
         part("Cap", "sphere-low", "player-cap-navy", (0, 0.19, -0.005), (0.222, 0.14, 0.236)),
         part("Peak", "box", "player-cap-navy", (0, 0.19, 0.12), (0.17, 0.014, 0.1), (-6, 0, 0)),
@@ -236,9 +238,9 @@ FREE_ROAD = {
 
 HUNT = {
     "swing": False,
-    "skin": "player-skin", "hair": "player-hair", "eyes": "player-eyes", "hands": "player-gloves",
+    "skin": "player-skin", "hair": "player-hair", "hands": "player-gloves",
     "jacket": "player-jacket-orange", "chest": "player-vest", "collar": "player-jacket-orange",
-    "trousers": "player-cargo", "belt": "player-belt", "shoes": "player-boots", "sole": "tyre",
+    "trousers": "player-cargo", "belt": "player-vest", "shoes": "player-boots", "sole": "player-vest",
     "headgear": [
         part("Helmet", "sphere-low", "player-helmet", (0, 0.185, -0.005), (0.25, 0.19, 0.27)),
         part("HelmetRim", "sphere-low", "player-helmet", (0, 0.15, -0.01), (0.27, 0.045, 0.29)),
