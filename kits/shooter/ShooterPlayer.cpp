@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
@@ -128,17 +127,6 @@ void ShooterPlayer::walk(float dt, float lookYaw) {
     }
     t.setRotation(Quat::fromEuler({0, yaw, 0}));
     if (CharacterController* cc = controller()) cc->move(velocity, dt);
-
-    if (Animator* animator = object().getComponent<Animator>(); animator && animator->isActiveAndEnabled()) {
-        const float speed = length(velocity);
-        if (speed > 0.1f) {
-            animator->play(Clip::Walk);
-            animator->setSpeed(speed / 1.4f);  // the walk clip's stride covers about 1.4 m/s
-        } else {
-            animator->play(Clip::Idle);
-            animator->setSpeed(1);
-        }
-    }
 }
 
 void ShooterPlayer::lateUpdate() {

@@ -9,8 +9,8 @@
 //     never jerks) and walk-y walks along it (forwards and back); otherwise both move
 //     relative to the camera's heading and the player turns to face the way it goes;
 //   - fires its weapon while the fire key is held (once per press for a weapon that is not
-//     automatic) and reloads on the reload key;
-//   - plays walk or idle on its Animator, if it has one.
+//     automatic) and reloads on the reload key.
+// Its figure's legs and arms are PlayerFigure's to move.
 // lateUpdate places the camera object (if set) behind, above and a little right of the
 // player, looking the way it aims: behind its heading when turning with walk-x, else behind along the camera's own
 // heading. A sphere cast from the player's head to that place holds the camera in front of

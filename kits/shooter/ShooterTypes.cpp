@@ -1,5 +1,6 @@
 #include "kits/shooter/ShooterTypes.h"
 
+#include "kits/shooter/PlayerFigure.h"
 #include "kits/shooter/PlayerHealth.h"
 #include "kits/shooter/ShooterPlayer.h"
 #include "kits/shooter/Weapon.h"
@@ -9,6 +10,7 @@ namespace kits::shooter {
 
 void registerShooterKit(engine::Registry& registry) {
     registerShooterPlayer(registry);
+    registerPlayerFigure(registry);
     registerWeapon(registry);
     registerPlayerHealth(registry);
     registerZombieCharacter(registry);
