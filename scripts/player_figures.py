@@ -208,6 +208,8 @@ def carbine():
         g("Handguard", "box", "plastic-black", (0, 0.005, 0.58), (0.055, 0.06, 0.18)),
         g("Barrel", "box", "gun-metal", (0, 0.01, 0.78), (0.022, 0.022, 0.24)),
         g("Sight", "box", "gun-metal", (0, 0.06, 0.34), (0.025, 0.03, 0.1)),
+        # Where the weapon's flash shows: the barrel's tip.
+        joint("Muzzle", (GUN_X, GUN_Y + 0.01, 0.9), []),
     ])
 
 
@@ -249,7 +251,7 @@ HUNT = {
 }
 
 
-def write(template, skin):
+def write(template, skin, muzzle=None):
     path = os.path.join(ROOT, "content", "templates", template)
     with open(path) as f:
         data = json.load(f)
@@ -260,6 +262,12 @@ def write(template, skin):
             break
     else:
         children.insert(0, skin)
+    if muzzle:
+        # The weapon's flash shows at the model's muzzle.
+        for child in children:
+            for c in child.get("components", []):
+                if c["type"] == "Weapon":
+                    c["muzzle"] = muzzle
     with open(path, "w") as f:
         json.dump(data, f, indent=1)
         f.write("\n")
@@ -267,7 +275,7 @@ def write(template, skin):
 
 def main():
     write("FreeroamWalker.json", figure(FREE_ROAD, swinging_arms(FREE_ROAD)))
-    write("ZombiePlayer.json", figure(HUNT, aiming_arms(HUNT)))
+    write("ZombiePlayer.json", figure(HUNT, aiming_arms(HUNT)), muzzle="./Skin/Hips/Spine/Aim/GunModel/Muzzle")
 
 
 if __name__ == "__main__":

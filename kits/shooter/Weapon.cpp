@@ -91,7 +91,8 @@ bool Weapon::fire() {
     // a wall or a burst off a zombie where it lands.
     if (auto* fx = runtime() ? runtime()->service<ParticleSystem>() : nullptr) {
         const Transform& t = object().transform();
-        fx->emit("muzzle-flash", t.position() + t.forward() * 0.6f, {}, 2);
+        const Object* tip = muzzle.get();
+        fx->emit("muzzle-flash", tip ? tip->transform().position() : t.position() + t.forward() * 0.6f, {}, 2);
         if (hit) fx->emit(hit->zombie ? "hit-burst" : "impact", hit->point, hit->normal * 1.5f, hit->zombie ? 16 : 8);
     }
     if (!hit) return true;
@@ -227,6 +228,7 @@ void registerWeapon(Registry& r) {
         .field("limbMultiplier", &Weapon::limbMultiplier)
         .field("impactImpulse", &Weapon::impactImpulse)
         .field("aim", &Weapon::aim)
+        .field("muzzle", &Weapon::muzzle)
         .field("shotClip", &Weapon::shotClip)
         .field("emptyClip", &Weapon::emptyClip)
         .op("fire", &Weapon::pullTrigger)

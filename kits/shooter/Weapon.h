@@ -58,6 +58,9 @@ public:
     // The ray starts at this object and runs along its +Z; empty: the carrier's aim (the
     // ShooterPlayer above this object), else this object's own place and heading.
     engine::Ref<engine::Object> aim;
+    // Where the flash shows: this object's place (the tip of the model's barrel); empty,
+    // 0.6 m ahead of this object.
+    engine::Ref<engine::Object> muzzle;
     // Clips played on this object's AudioSource, if it has one ("" plays nothing).
     std::string shotClip = "gunshot";
     std::string emptyClip;

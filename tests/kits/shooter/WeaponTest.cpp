@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Particles.h"
 #include "kits/shooter/ShooterService.h"
 #include "tests/kits/shooter/ShooterScene.h"
 
@@ -108,6 +109,25 @@ TEST_F(Weapons, TheShooterNeverHitsItself) {
     ASSERT_TRUE(gun->fire());
     EXPECT_TRUE(told.empty());
     EXPECT_FALSE(gun->lastShot().hit);
+}
+
+// The flash shows at the model's muzzle when the weapon names one, else 0.6 m ahead of it.
+TEST_F(Weapons, TheFlashShowsAtTheMuzzle) {
+    auto& fx = runtime.services().emplace<ParticleSystem>();
+    frames(1);
+    const Vec3 ahead = gun->object().transform().position() + gun->object().transform().forward() * 0.6f;
+    ASSERT_TRUE(gun->fire());
+    ASSERT_EQ(fx.count("muzzle-flash"), 2u);
+    for (const ParticleSprite& s : fx.sprites()) EXPECT_LT(length(s.position - ahead), 1e-4f);
+
+    fx.clear();
+    Object& tip = create("Muzzle");
+    tip.transform().setPosition({0.2f, 1.5f, 0.95f});
+    gun->muzzle = &tip;
+    frames(10);  // past the rate of fire
+    ASSERT_TRUE(gun->fire());
+    ASSERT_EQ(fx.count("muzzle-flash"), 2u);
+    for (const ParticleSprite& s : fx.sprites()) EXPECT_LT(length(s.position - Vec3{0.2f, 1.5f, 0.95f}), 1e-4f);
 }
 
 TEST_F(Weapons, TheGamesSharedHealthHookKillsIntoTheDyingState) {
