@@ -34,6 +34,8 @@ struct Material {
     // 0..1: a clear lacquer over the colour (car paint), with its own sharp highlight and
     // the sky seen in it at grazing angles.
     float clearCoat = 0;
+    // Loose ground (grass, sand, gravel): a car's wheels on it raise dust.
+    bool dust = false;
 };
 
 }  // namespace engine

@@ -162,6 +162,11 @@ void RenderAssets::parseMaterials(const nlohmann::json& doc, const std::string& 
                     problem("expected true or false");
                 else
                     m.flatTops = value.get<bool>();
+            } else if (key == "dust") {
+                if (!value.is_boolean())
+                    problem("expected true or false");
+                else
+                    m.dust = value.get<bool>();
             } else if (key == "clearCoat") {
                 if (!value.is_number() || value.get<double>() < 0 || value.get<double>() > 1)
                     problem("expected a number in 0..1");

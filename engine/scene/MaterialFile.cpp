@@ -65,6 +65,11 @@ std::vector<MaterialEntry> readMaterialFile(const std::string& file, ContentProb
                         c.fail("expected true or false");
                     else
                         m.flatTops = value.get<bool>();
+                } else if (key == "dust") {
+                    if (!value.is_boolean())
+                        c.fail("expected true or false");
+                    else
+                        m.dust = value.get<bool>();
                 } else if (key == "clearCoat") {
                     FieldTraits<float>::check(value, c);
                     if (c.ok() && (value.get<double>() < 0 || value.get<double>() > 1))
@@ -74,7 +79,7 @@ std::vector<MaterialEntry> readMaterialFile(const std::string& file, ContentProb
                     c.fail(
                         "unknown key \"" + key +
                         "\" (a material has color, opacity, roughness, emissive, texture, pattern, uvScale, worldTile, "
-                        "flatTops, clearCoat)");
+                        "flatTops, clearCoat, dust)");
                 }
                 found.addAll(file, c.own);
             }

@@ -7,9 +7,9 @@
 // mirror-smooth, 1 fully matte); default 0.6. Emissive defaults to black. Optional
 // "texture" (an image file, relative to the materials file) or "pattern" (a built-in texture,
 // see render/TexturePatterns.h), "uvScale" [u, v] (its repeats) or "worldTile" (repeats per
-// metre laid on the world), "flatTops" (world-laid: plain tops) and "clearCoat" 0..1 (a
-// lacquer over the colour). The renderer reads the same file for the looks; this reader checks it and gives
-// the names to the asset catalog. "Default" is built in.
+// metre laid on the world), "flatTops" (world-laid: plain tops), "clearCoat" 0..1 (a
+// lacquer over the colour) and "dust" (loose ground: wheels on it raise dust). The renderer reads the same file for the
+// looks; this reader checks it and gives the names to the asset catalog. "Default" is built in.
 #pragma once
 
 #include <string>
@@ -31,6 +31,7 @@ struct MaterialEntry {
     float worldTile = 0;
     bool flatTops = false;
     float clearCoat = 0;
+    bool dust = false;
 };
 
 // Every material of the file, in name order; on any problem nothing, with every problem.

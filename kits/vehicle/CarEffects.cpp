@@ -15,6 +15,7 @@
 #include "engine/physics/RaycastVehicle.h"
 #include "engine/render/GroundSurfaces.h"
 #include "engine/render/Particles.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/render/Renderer.h"
 #include "kits/vehicle/CarController.h"
 
@@ -56,8 +57,10 @@ bool CarEffects::onLooseGround() {
     const Vec3 from = object().transform().position() + Vec3{0, 0.5f, 0};
     auto hit = world->raycast(from, {0, -1, 0}, 3.0f, filter);
     if (!hit) return false;
+    const engine::RenderAssets* assets = runtime() ? runtime()->service<engine::RenderAssets>() : nullptr;
     auto raisesDust = [&](const engine::Renderer& r) {
-        return std::find(dustMaterials.begin(), dustMaterials.end(), r.materialName()) != dustMaterials.end();
+        const engine::Material* m = assets ? assets->material(r.materialName()) : nullptr;
+        return m && m->dust;
     };
     // Roads and lawns are drawn over wider ground colliders: what is drawn on top decides.
     if (engine::Scene* s = scene())

@@ -1,12 +1,11 @@
 // CarEffects: what a car throws into the air, seen only in a window (it does nothing where
 // the runtime carries no particle system, as in headless runs). Tyre smoke and skid marks
-// from wheels that slide, dust from wheels on loose ground (grass, sand: a material named in
-// `dustMaterials` drawn topmost under the car, or else on the collider it stands on),
+// from wheels that slide, dust from wheels on loose ground (grass, sand: a "dust" material
+// drawn topmost under the car, or else on the collider it stands on),
 // exhaust puffs that follow the throttle, and sparks where the car strikes something hard.
 // Reads the CarController on its own object.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -21,9 +20,6 @@ class CarEffects : public engine::Behaviour {
 public:
     // Where the exhaust leaves, in the car's own space.
     engine::Vec3 exhaust{0.45f, -0.15f, -2.0f};
-    // Ground materials that raise dust.
-    std::vector<std::string> dustMaterials{"grass", "sand",      "dune",       "zombie-ground", "hardpan",
-                                           "scrub", "scrub-dry", "tyre-track", "desert-gravel"};
 
     void lateUpdate() override;
     void onCollisionEnter(engine::Collider& other) override;

@@ -60,9 +60,7 @@ void registerVehicleKit(engine::Registry& r) {
             check.pointer = base;
         });
 
-    r.add<CarEffects>("CarEffects")
-        .field("exhaust", &CarEffects::exhaust)
-        .field("dustMaterials", &CarEffects::dustMaterials);
+    r.add<CarEffects>("CarEffects").field("exhaust", &CarEffects::exhaust);
 
     r.add<CarLights>("CarLights")
         .field("brakeLights", &CarLights::brakeLights)

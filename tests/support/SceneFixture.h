@@ -3,10 +3,14 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/PrefsService.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/scene/ContentDir.h"
 #include "engine/scene/SceneLoadService.h"
 
 namespace testing_support {
@@ -26,6 +30,16 @@ public:
         return runtime.services().emplace<engine::PrefsService>(std::move(opened.store)).store();
     }
     engine::PrefsStore& prefs() { return runtime.service<engine::PrefsService>()->store(); }
+    // The game's materials and shapes, as the game loads them before any scene; the
+    // problems found in their files (none for the shipped content).
+    std::vector<std::string> useContentAssets() {
+        auto& assets = runtime.services().emplace<engine::RenderAssets>();
+        const engine::ContentDir content = engine::ContentDir::standard();
+        std::vector<std::string> problems;
+        assets.loadMaterials(content.materials(), problems);
+        assets.loadShapes(content.shapes(), problems);
+        return problems;
+    }
     engine::Object& create(const char* name, engine::Object* parent = nullptr) {
         return scene().createObject(name, parent);
     }

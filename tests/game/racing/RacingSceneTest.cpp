@@ -109,6 +109,7 @@ TEST_P(ShippedRacingScene, EveryOpponentLapsTheTrackWithoutGettingStuck) {
 TEST(ShippedRacingCircuit, DustOnTheGrassAndNoneOnTheAsphalt) {
     testing_support::SceneFixture f(0.05f);
     f.usePrefs();
+    ASSERT_TRUE(f.useContentAssets().empty());
     auto& fx = f.runtime.services().emplace<ParticleSystem>();
     LoadResult loaded = engine::SceneLoader::standard().loadNow(f.runtime, kRacingScene);
     ASSERT_TRUE(loaded.ok()) << loaded.problems.front();

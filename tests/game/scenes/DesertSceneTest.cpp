@@ -87,6 +87,7 @@ TEST(ShippedDesert, NothingSolidStandsWithinTenMetresOfTheTarmac) {
 TEST(ShippedDesert, TheGroundOverTheSandRaisesDustAndTheTarmacNone) {
     testing_support::SceneFixture f(0.05f);
     f.usePrefs();
+    ASSERT_TRUE(f.useContentAssets().empty());
     auto& fx = f.runtime.services().emplace<ParticleSystem>();
     LoadResult loaded = engine::SceneLoader::standard().loadNow(f.runtime, kDesertScene);
     ASSERT_TRUE(loaded.ok()) << loaded.problems.front();

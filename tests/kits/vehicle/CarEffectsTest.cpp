@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Particles.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/render/Renderer.h"
 #include "tests/kits/vehicle/VehicleFixture.h"
 
@@ -36,6 +37,13 @@ TEST_P(CarEffectsSurface, DustOnlyFromLooseGroundDrawnUnderTheCar) {
     const SurfaceCase& c = GetParam();
     vehicle_test::VehicleFixture f;
     auto& fx = f.runtime.services().emplace<engine::ParticleSystem>();
+    auto& assets = f.runtime.services().emplace<engine::RenderAssets>();
+    engine::Material loose, hard;
+    loose.name = "grass";
+    loose.dust = true;
+    hard.name = "asphalt";
+    assets.addMaterial(loose);
+    assets.addMaterial(hard);
     engine::Object& ground = f.ground();
     for (auto& tile : ground.children()) {
         engine::Object& face = f.create("Face", tile.get());
